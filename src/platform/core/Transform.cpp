@@ -1,0 +1,171 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+
+namespace bs {
+
+void Transform::touch() {
+    ++version_;
+    dirty = true;
+    for (Transform* c : children_) c->touch();
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+void Transform::setPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    touch();
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::setRotation(const Quat& q) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    touch();
+}
+
+void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    touch();
+}
+
+Vec3 Transform::eulerAngles() const { return math::eulerAngles(rotation()); }
+void Transform::setEulerAngles(const Vec3& e) { setRotation(math::euler(e)); }
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    touch();
+}
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+}
+Vec3 Transform::localEulerAngles() const { return math::eulerAngles(localRotation_); }
+void Transform::setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::euler(e)); }
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    touch();
+}
+
+Vec3 Transform::forward() const { return rotation() * math::kForward; }
+Vec3 Transform::right() const { return rotation() * math::kRight; }
+Vec3 Transform::up() const { return rotation() * math::kUp; }
+void Transform::setForward(const Vec3& f) { setRotation(math::lookRotation(f)); }
+
+void Transform::translate(const Vec3& d, bool worldSpace) {
+    setPosition(position() + (worldSpace ? d : rotation() * d));
+}
+
+void Transform::rotate(const Vec3& e, bool worldSpace) {
+    const Quat q = math::euler(e);
+    if (worldSpace)
+        setRotation(q * rotation());
+    else
+        setLocalRotation(localRotation_ * q);
+}
+
+void Transform::lookAt(const Vec3& p, const Vec3& up) { setRotation(math::lookRotation(p - position(), up)); }
+
+Vec3 Transform::transformPoint(const Vec3& p) const {
+    const Vec3 local = localRotation_ * (localScale_ * p) + localPosition_;
+    return parent_ ? parent_->transformPoint(local) : local;
+}
+
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
+    const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(p) : p;
+    const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    auto safeDiv = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
+    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+            safeDiv(unrotated.z, localScale_.z)};
+}
+
+Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+             glm::scale(Mat4(1.f), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * m : m;
+}
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->isChildOf(*this)) return;
+    const Vec3 wp = position();
+    const Quat wr = rotation();
+    const Vec3 ws = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        localPosition_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
+        localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * wr : wr);
+        if (parent_) {
+            const Vec3 ps = parent_->lossyScale();
+            auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
+            localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        } else {
+            localScale_ = ws;
+        }
+    }
+    owner_.onParentChanged();
+    touch();
+}
+
+Transform* Transform::find(const std::string& path) const {
+    std::size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (!c->gameObject().alive() || c->gameObject().name() != head) continue;
+        if (slash == std::string::npos) return c;
+        if (Transform* t = c->find(path.substr(slash + 1))) return t;
+    }
+    return nullptr;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void Transform::setAsFirstSibling() { setSiblingIndex(0); }
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+}  // namespace bs

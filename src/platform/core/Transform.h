@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace bs {
+
+class GameObject;
+
+// Position, rotation and scale of an object, local to its parent, with the world placement derived.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 position() const;
+    void setPosition(const Vec3& p);
+    Quat rotation() const;
+    void setRotation(const Quat& q);
+    void setPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(const Vec3& e);
+    Vec3 lossyScale() const;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vec3& p);
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quat& q);
+    Vec3 localEulerAngles() const;
+    void setLocalEulerAngles(const Vec3& e);
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(const Vec3& s);
+
+    Vec3 forward() const;
+    Vec3 right() const;
+    Vec3 up() const;
+    void setForward(const Vec3& f);
+
+    void translate(const Vec3& delta, bool worldSpace = false);
+    void rotate(const Vec3& eulerDeg, bool worldSpace = false);
+    void lookAt(const Vec3& worldPoint, const Vec3& up = math::kUp);
+
+    Vec3 transformPoint(const Vec3& p) const;
+    Vec3 inverseTransformPoint(const Vec3& p) const;
+    Vec3 transformDirection(const Vec3& d) const;
+    Vec3 inverseTransformDirection(const Vec3& d) const;
+    Mat4 localToWorldMatrix() const;
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world placement when worldPositionStays is true.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int i) const { return children_[static_cast<std::size_t>(i)]; }
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* find(const std::string& path) const;
+    Transform* root();
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    void setAsFirstSibling();
+    bool isChildOf(const Transform& other) const;
+
+    // Bumped whenever this transform or an ancestor is written; the physics sync reads it.
+    std::uint32_t version() const { return version_; }
+    // Set when code moved the transform since the physics world last read it.
+    bool dirty = false;
+
+    void detachFromParent();
+
+private:
+    friend class GameObject;
+    void touch();
+
+    GameObject& owner_;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint32_t version_ = 0;
+};
+
+}  // namespace bs
