@@ -1,0 +1,130 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace bs {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        out = static_cast<T>(std::strtod(b, &end));
+        return end == e && !s.empty();
+    } else {
+        auto r = std::from_chars(b, e, out);
+        return r.ec == std::errc() && r.ptr == e;
+    }
+}
+
+std::optional<bool> parseBool(const std::string& s) {
+    if (s == "1" || s == "true" || s == "on" || s == "yes") return true;
+    if (s == "0" || s == "false" || s == "off" || s == "no") return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string CommandLine::usage() {
+    return "usage: broadside [--headless] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
+           "                 [--frames N | --seconds S] [--scene NAME] [--autoplay] [--level N]\n"
+           "                 [--device-id ID] [--language NAME] [--platform KIND]\n"
+           "                 [--editor 0|1] [--debug-build 0|1] [--frame-step S]\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--autoplay") {
+            c.autoplay = true;
+        } else if (a == "--data-dir") {
+            if (!value(c.dataDir)) return std::nullopt;
+        } else if (a == "--content-dir") {
+            if (!value(c.contentDir)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(c.scene)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v) || !parseNumber(v, c.seed)) {
+                error = "--seed needs a non-negative integer";
+                return std::nullopt;
+            }
+            c.seedGiven = true;
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 0) {
+                error = "--frames needs a non-negative integer";
+                return std::nullopt;
+            }
+            c.frames = n;
+        } else if (a == "--seconds") {
+            float s = 0;
+            if (!value(v) || !parseNumber(v, s) || s < 0) {
+                error = "--seconds needs a non-negative number";
+                return std::nullopt;
+            }
+            c.seconds = s;
+        } else if (a == "--frame-step") {
+            float s = 0;
+            if (!value(v) || !parseNumber(v, s) || s <= 0 || s > 1) {
+                error = "--frame-step needs a number in (0, 1]";
+                return std::nullopt;
+            }
+            c.frameStep = s;
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 0) {
+                error = "--level needs a non-negative integer";
+                return std::nullopt;
+            }
+            c.level = n;
+        } else if (a == "--device-id") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--device-id must not be empty";
+                return std::nullopt;
+            }
+            c.deviceId = v;
+        } else if (a == "--language") {
+            if (!value(v)) return std::nullopt;
+            c.language = v;
+        } else if (a == "--platform") {
+            if (!value(v)) return std::nullopt;
+            c.platform = v;
+        } else if (a == "--editor" || a == "--debug-build") {
+            if (!value(v)) return std::nullopt;
+            auto b = parseBool(v);
+            if (!b) {
+                error = a + " needs 0 or 1";
+                return std::nullopt;
+            }
+            (a == "--editor" ? c.editor : c.debugBuild) = *b;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (c.frames && c.seconds) {
+        error = "--frames and --seconds cannot be used together";
+        return std::nullopt;
+    }
+    return c;
+}
+
+}  // namespace bs

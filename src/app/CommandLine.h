@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bs {
+
+// The player's command line.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;
+    std::string contentDir;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::optional<int> frames;
+    std::optional<float> seconds;
+    std::string scene;
+    bool autoplay = false;
+    std::optional<int> level;
+    std::optional<std::string> deviceId;
+    std::optional<std::string> language;
+    std::optional<std::string> platform;
+    std::optional<bool> editor;
+    std::optional<bool> debugBuild;
+    float frameStep = 1.f / 60.f;
+
+    // Parses argv; on a bad option returns nothing and fills `error`.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static std::string usage();
+};
+
+}  // namespace bs
