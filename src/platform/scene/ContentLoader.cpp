@@ -252,6 +252,8 @@ void readComponentFields(LoadContext& ctx, Component& c, const json& cj, const s
 }
 
 GameObject& buildObject(LoadContext& ctx, const json& o, Transform* parent, const std::string& path);
+void fillObject(LoadContext& ctx, const json& o, GameObject* go, const std::string& name, const std::string& where,
+                const std::string& parentPath);
 
 void applyOverrides(LoadContext& ctx, GameObject& go, const json& overrides, const std::string& where) {
     if (!overrides.is_object())
@@ -289,6 +291,18 @@ GameObject& buildObject(LoadContext& ctx, const json& o, Transform* parent, cons
         if (name.empty()) throw ContentError(ctx.file + ": an object without a name under \"" + parentPath + "\"");
         go = &engine.createHeldGameObject(name, parent);
     }
+    try {
+        fillObject(ctx, o, go, name, where, parentPath);
+    } catch (...) {
+        // Leave nothing half-built behind.
+        Engine::current().destroy(*go);
+        throw;
+    }
+    return *go;
+}
+
+void fillObject(LoadContext& ctx, const json& o, GameObject* go, const std::string& name, const std::string& where,
+                const std::string& parentPath) {
     Transform& tr = go->transform();
     tr.setLocalPosition(readVec3(ctx, o, "position", tr.localPosition(), where));
     if (o.contains("rotation")) tr.setLocalRotation(math::euler(readVec3(ctx, o, "rotation", Vec3(0), where)));
@@ -331,7 +345,6 @@ GameObject& buildObject(LoadContext& ctx, const json& o, Transform* parent, cons
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         for (const json& k : kids) buildObject(ctx, k, &tr, path);
     }
-    return *go;
 }
 
 void resolveRefs(LoadContext& ctx) {
