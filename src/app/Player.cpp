@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
+#include "app/GameTypes.h"
 #include "platform/setup/EngineSetup.h"
 
 namespace bs {
@@ -61,6 +62,7 @@ int Player::run(const CommandLine& cmd) {
     cfg.dataDir = cmd.dataDir;
     cfg.contentDir = cmd.contentDir.empty() ? defaultContentDir() : cmd.contentDir;
     cfg.seed = cmd.seedGiven ? cmd.seed : 0;
+    registerGameTypes();
     auto engine = EngineSetup::start(cfg);
     if (!applyDeviceOverrides(cmd)) {
         EngineSetup::stop(engine);
