@@ -24,7 +24,7 @@ std::string NumberText::formatFloat(float value, const bs::NumberFormat& format)
     const int exponent = std::atoi(s.c_str() + e + 1);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::string out;
-    if (exponent >= -5 && exponent < 7) {
+    if (exponent > -5 && exponent < 7) {
         if (exponent >= 0) {
             std::string intPart = digits.substr(0, std::min<std::size_t>(digits.size(), static_cast<std::size_t>(exponent) + 1));
             while (intPart.size() < static_cast<std::size_t>(exponent) + 1) intPart += '0';

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/math.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace bs {
+
+class PhysicsModule;
+class Rigidbody;
+
+// A shape in the water plane. Without a rigid body on its object or above it, it is a static
+// obstacle; a trigger touches without pushing and reports trigger-enter to both objects.
+// The component's enabled flag takes it in and out of the world.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    void onEnable() final;
+    void onDisable() final;
+    void onDestroy() final;
+    void fields(FieldVisitor& v) override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void setIsTrigger(bool trigger);
+    const Vec3& center() const { return center_; }
+    void setCenter(const Vec3& c);
+    // The rigid body this collider moves with, if any.
+    Rigidbody* attachedRigidbody() const;
+
+protected:
+    Collider() = default;
+    // The shape kind and its authored extent (box size, or the radius in x).
+    virtual ShapeKind kind() const = 0;
+    virtual Vec3 extent() const = 0;
+    // Plane size or radius after the object's scale; the centre is scaled by the caller.
+    virtual void scaleInto(ShapeGeometry& g, const Vec3& lossyScale) const = 0;
+
+private:
+    friend class PhysicsModule;
+
+    bool isTrigger_ = false;
+    Vec3 center_{0.f, 0.f, 0.f};
+
+    PhysicsModule* module_ = nullptr;
+    ShapeId shape_;
+    // The static body of a collider that moves with no rigid body.
+    BodyId ownBody_;
+    Ref<Rigidbody> attached_;
+    struct Applied {
+        bool isTrigger = false;
+        Vec3 center{0.f};
+        Vec3 extent{0.f};
+    } applied_;
+};
+
+}  // namespace bs

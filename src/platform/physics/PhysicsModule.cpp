@@ -1,0 +1,341 @@
+#include "platform/physics/PhysicsModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace bs {
+namespace {
+
+// Turns smaller than this are left out of the transform until they add up.
+constexpr float kYawEpsilon = 1e-4f;
+
+Vec2 plane(const Vec3& p) {
+    return {p.x, p.z};
+}
+
+// The turn about the vertical axis, read from the forward direction (or from the right one when
+// the object points straight up or down).
+float yawOf(const Quat& q) {
+    const Vec3 f = math::rotate(q, math::kForward);
+    if (f.x * f.x + f.z * f.z > 1e-8f) return std::atan2(f.x, f.z) * math::kRad2Deg;
+    const Vec3 r = math::rotate(q, math::kRight);
+    return std::atan2(-r.z, r.x) * math::kRad2Deg;
+}
+
+Vec2 turn(Vec2 v, float yawDeg) {
+    const Vec3 r = math::rotate(math::angleAxis(yawDeg, math::kUp), Vec3(v.x, 0.f, v.y));
+    return {r.x, r.z};
+}
+
+template <class T>
+void eraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+// The nearest rigid body at or above the collider's object that is in the world.
+Rigidbody* attachTarget(const Collider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        for (Rigidbody* rb : t->gameObject().getComponents<Rigidbody>()) {
+            if (rb->hasBody()) return rb;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PhysicsModule::PhysicsModule() = default;
+
+PhysicsModule::~PhysicsModule() {
+    for (Collider* c : colliders_) {
+        c->module_ = nullptr;
+        c->shape_ = {};
+        c->ownBody_ = {};
+    }
+    for (Rigidbody* rb : bodies_) {
+        rb->module_ = nullptr;
+        rb->body_ = {};
+    }
+}
+
+PhysicsModule* PhysicsModule::find() {
+    if (!Engine::exists()) return nullptr;
+    return Engine::current().module<PhysicsModule>();
+}
+
+PhysicsModule& PhysicsModule::install(Engine& engine) {
+    Physics::registerTypes();
+    if (PhysicsModule* m = engine.module<PhysicsModule>()) return *m;
+    auto module = std::make_unique<PhysicsModule>();
+    PhysicsModule& ref = *module;
+    engine.addModule(std::move(module));
+    return ref;
+}
+
+void PhysicsModule::warnMissing() {
+    static bool warned = false;
+    if (warned) return;
+    warned = true;
+    Log::warning("Physics: the engine has no physics module; rigid bodies and colliders do nothing");
+}
+
+void PhysicsModule::physicsStep(float dt) {
+    syncTransforms();
+    world_.step(dt);
+    for (Rigidbody* rb : bodies_) readBack(*rb);
+    dispatchContacts();
+}
+
+void PhysicsModule::syncTransforms() {
+    for (Rigidbody* rb : bodies_) {
+        applySettings(*rb);
+        if (rb->transform().dirty) pushBody(*rb);
+    }
+    for (Collider* c : colliders_) {
+        Transform& t = c->transform();
+        if (t.dirty) {
+            // A reparented collider may belong to another body now.
+            if (attachTarget(*c) != c->attached_.get()) attach(*c);
+            if (c->ownBody_) world_.setTransform(c->ownBody_, plane(t.position()), yawOf(t.rotation()));
+        }
+        const Collider::Applied& a = c->applied_;
+        if (t.dirty || a.isTrigger != c->isTrigger_ || a.center != c->center_ || a.extent != c->extent()) {
+            updateShape(*c);
+        }
+    }
+    for (Rigidbody* rb : bodies_) rb->transform().dirty = false;
+    for (Collider* c : colliders_) c->transform().dirty = false;
+}
+
+std::vector<Collider*> PhysicsModule::overlapSphere(const Vec3& centre, float radius) {
+    syncTransforms();
+    std::vector<Collider*> out;
+    for (ShapeId id : world_.overlapCircle(plane(centre), radius)) {
+        if (Collider* c = colliderOf(id)) out.push_back(c);
+    }
+    return out;
+}
+
+void PhysicsModule::rigidbodyEnabled(Rigidbody& rb) {
+    if (rb.body_) return;
+    rb.module_ = this;
+    Transform& t = rb.transform();
+    BodyDef def;
+    def.type = rb.isKinematic_ ? BodyType::Kinematic : BodyType::Dynamic;
+    def.position = plane(t.position());
+    def.yaw = yawOf(t.rotation());
+    rb.body_ = world_.createBody(def);
+    rb.planePosition_ = def.position;
+    rb.yaw_ = def.yaw;
+    rb.applied_ = Rigidbody::Applied{};
+    rb.applied_.isKinematic = rb.isKinematic_;
+    rb.applied_.mass = -1.f;
+    rb.applied_.drag = -1.f;
+    rb.applied_.angularDrag = -1.f;
+    rb.applied_.constraints = -1;
+    applySettings(rb);
+    bodies_.push_back(&rb);
+    reattachBelow(t);
+}
+
+void PhysicsModule::rigidbodyDisabled(Rigidbody& rb) {
+    if (!rb.body_) return;
+    const BodyId body = rb.body_;
+    rb.body_ = {};
+    eraseOne(bodies_, &rb);
+    // Move the shapes off the body first, or they would go with it.
+    for (Collider* c : colliders_) {
+        if (world_.shapeBody(c->shape_) == body) attach(*c);
+    }
+    world_.destroyBody(body);
+}
+
+void PhysicsModule::applySettings(Rigidbody& rb) {
+    if (!rb.body_) return;
+    Rigidbody::Applied& a = rb.applied_;
+    if (a.isKinematic != rb.isKinematic_) {
+        world_.setBodyType(rb.body_, rb.isKinematic_ ? BodyType::Kinematic : BodyType::Dynamic);
+        a.isKinematic = rb.isKinematic_;
+    }
+    if (a.mass != rb.mass_) {
+        world_.setMass(rb.body_, rb.mass_);
+        a.mass = rb.mass_;
+    }
+    if (a.drag != rb.drag_) {
+        world_.setLinearDrag(rb.body_, rb.drag_);
+        a.drag = rb.drag_;
+    }
+    if (a.angularDrag != rb.angularDrag_) {
+        world_.setAngularDrag(rb.body_, rb.angularDrag_);
+        a.angularDrag = rb.angularDrag_;
+    }
+    if (a.constraints != rb.constraints_) {
+        world_.setFreezeRotation(rb.body_, (rb.constraints_ & kFreezeRotationY) != 0);
+        world_.setFreezePosition(rb.body_, (rb.constraints_ & kFreezePositionX) != 0,
+                                 (rb.constraints_ & kFreezePositionZ) != 0);
+        a.constraints = rb.constraints_;
+    }
+}
+
+void PhysicsModule::colliderEnabled(Collider& c) {
+    if (c.shape_) return;
+    c.module_ = this;
+    colliders_.push_back(&c);
+    attach(c);
+}
+
+void PhysicsModule::colliderDisabled(Collider& c) {
+    if (!c.shape_ && !c.ownBody_) return;
+    eraseOne(colliders_, &c);
+    world_.destroyShape(c.shape_);
+    if (c.ownBody_) world_.destroyBody(c.ownBody_);
+    c.shape_ = {};
+    c.ownBody_ = {};
+    c.attached_ = nullptr;
+}
+
+void PhysicsModule::colliderDestroyed(Collider& c) {
+    colliderDisabled(c);
+}
+
+void PhysicsModule::attach(Collider& c) {
+    Rigidbody* target = attachTarget(c);
+    Transform& t = c.transform();
+    BodyId body;
+    if (target) {
+        body = target->body_;
+    } else {
+        if (!c.ownBody_) {
+            BodyDef def;
+            def.type = BodyType::Static;
+            def.position = plane(t.position());
+            def.yaw = yawOf(t.rotation());
+            c.ownBody_ = world_.createBody(def);
+        }
+        body = c.ownBody_;
+    }
+    if (!c.shape_) {
+        ShapeDef def;
+        def.sensor = c.isTrigger_;
+        def.userData = reinterpret_cast<std::uintptr_t>(&c);
+        c.shape_ = world_.createShape(body, def);
+    } else {
+        world_.setShapeBody(c.shape_, body);
+    }
+    if (target && c.ownBody_) {
+        world_.destroyBody(c.ownBody_);
+        c.ownBody_ = {};
+    }
+    c.attached_ = target;
+    updateShape(c);
+}
+
+void PhysicsModule::reattachBelow(Transform& root) {
+    for (Collider* c : colliders_) {
+        const Transform& t = c->transform();
+        if (&t == &root || t.isChildOf(root)) attach(*c);
+    }
+}
+
+void PhysicsModule::updateShape(Collider& c) {
+    const Transform& t = c.transform();
+    const Transform& frame = c.attached_ ? c.attached_->transform() : t;
+    ShapeGeometry g;
+    c.scaleInto(g, t.lossyScale());
+    const float frameYaw = yawOf(frame.rotation());
+    g.center = turn(plane(t.transformPoint(c.center_)) - plane(frame.position()), -frameYaw);
+    g.yaw = yawOf(t.rotation()) - frameYaw;
+    world_.setShapeGeometry(c.shape_, g);
+    world_.setShapeSensor(c.shape_, c.isTrigger_);
+    c.applied_ = {c.isTrigger_, c.center_, c.extent()};
+}
+
+void PhysicsModule::pushBody(Rigidbody& rb) {
+    const Transform& t = rb.transform();
+    rb.planePosition_ = plane(t.position());
+    rb.yaw_ = yawOf(t.rotation());
+    world_.setTransform(rb.body_, rb.planePosition_, rb.yaw_);
+}
+
+// Writes the body's motion into the transform: x and z of the position, and the turn about the
+// vertical added to the rotation, so the height and any tilt set by code stay as they are.
+void PhysicsModule::readBack(Rigidbody& rb) {
+    const Vec2 p = world_.position(rb.body_);
+    const float turnBy = math::deltaAngle(rb.yaw_, world_.yaw(rb.body_));
+    const bool turned = std::fabs(turnBy) > kYawEpsilon;
+    if (p == rb.planePosition_ && !turned) return;
+    Transform& t = rb.transform();
+    Vec3 position = t.position();
+    position.x = p.x;
+    position.z = p.y;
+    Quat rotation = t.rotation();
+    if (turned) {
+        rotation = math::angleAxis(turnBy, math::kUp) * rotation;
+        rb.yaw_ += turnBy;
+    }
+    t.setPositionAndRotation(position, rotation);
+    t.dirty = false;
+    rb.planePosition_ = p;
+}
+
+Collider* PhysicsModule::colliderOf(ShapeId shape) const {
+    // Shapes leave the world before their collider is freed, so a known shape names a live collider.
+    if (!world_.hasShape(shape)) return nullptr;
+    auto* c = reinterpret_cast<Collider*>(world_.shapeUserData(shape));
+    return c->alive() && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+void PhysicsModule::dispatchContacts() {
+    for (const SensorContact& k : world_.takeContacts()) {
+        Collider* a = colliderOf(k.a);
+        Collider* b = colliderOf(k.b);
+        if (!a || !b) continue;
+        deliver(*a, *b);
+        a = colliderOf(k.a);
+        b = colliderOf(k.b);
+        if (!a || !b) continue;
+        deliver(*b, *a);
+    }
+}
+
+// Every component of the collider's object hears of the other collider (and those of the rigid body's
+// object when the collider sits below it). A receiver or collider that goes away meanwhile ends it.
+void PhysicsModule::deliver(Collider& self, Collider& other) {
+    const ShapeId selfShape = self.shape_;
+    const ShapeId otherShape = other.shape_;
+    std::vector<Ref<GameObject>> receivers{Ref<GameObject>(self.gameObject())};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject()) {
+        receivers.emplace_back(rb->gameObject());
+    }
+    for (const Ref<GameObject>& receiver : receivers) {
+        GameObject* go = receiver.get();
+        if (!go) continue;
+        const std::size_t count = go->components().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Collider* o = colliderOf(otherShape);
+            if (!o || !colliderOf(selfShape) || !go->alive() || !go->activeInHierarchy()) return;
+            Component* comp = go->components()[i].get();
+            if (!comp->alive()) continue;
+            try {
+                comp->onTriggerEnter(*o);
+            } catch (const std::exception& e) {
+                Log::exception(comp->typeName() + ".onTriggerEnter on \"" + comp->name() +
+                               "\" failed: " + e.what());
+            } catch (...) {
+                Log::exception(comp->typeName() + ".onTriggerEnter on \"" + comp->name() + "\" failed");
+            }
+        }
+    }
+}
+
+}  // namespace bs

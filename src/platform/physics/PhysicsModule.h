@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/math.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace bs {
+
+class Collider;
+class Engine;
+class Rigidbody;
+class Transform;
+
+// The physics part of every physics step: transforms moved by code go into the world, the world
+// steps once, moving bodies are read back into their transforms, then trigger-enter is dispatched.
+// Components change the world only outside the step; contacts are acted on after it.
+class PhysicsModule final : public EngineModule {
+public:
+    PhysicsModule();
+    ~PhysicsModule() override;
+
+    // The module of the running engine, or null when there is none.
+    static PhysicsModule* find();
+    // Adds the module to the engine once and returns it.
+    static PhysicsModule& install(Engine& engine);
+    // Logs once that physics components were enabled in an engine without the module.
+    static void warnMissing();
+
+    void physicsStep(float dt) override;
+    int order() const override { return -100; }
+
+    // Brings the world up to date with transforms and component settings changed by code.
+    void syncTransforms();
+    // Enabled colliders within `radius` of the centre in the water plane, in creation order.
+    std::vector<Collider*> overlapSphere(const Vec3& centre, float radius);
+
+    PhysicsWorld& world() { return world_; }
+
+    void rigidbodyEnabled(Rigidbody& rb);
+    void rigidbodyDisabled(Rigidbody& rb);
+    void applySettings(Rigidbody& rb);
+    void colliderEnabled(Collider& c);
+    void colliderDisabled(Collider& c);
+    void colliderDestroyed(Collider& c);
+
+private:
+    void attach(Collider& c);
+    void reattachBelow(Transform& root);
+    void updateShape(Collider& c);
+    void pushBody(Rigidbody& rb);
+    void readBack(Rigidbody& rb);
+    void dispatchContacts();
+    void deliver(Collider& self, Collider& other);
+    Collider* colliderOf(ShapeId shape) const;
+
+    PhysicsWorld world_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+};
+
+}  // namespace bs

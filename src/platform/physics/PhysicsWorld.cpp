@@ -1,0 +1,574 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+
+namespace bs {
+namespace {
+
+// Box2D cannot take degenerate polygons or zero circles; tiny shapes stand in for them.
+constexpr float kMinExtent = 0.005f;
+constexpr float kMinMass = 1e-7f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+// Box2D turns counter-clockwise in its (x, y) plane, which is the world (x, z) plane seen from above.
+float yawToAngle(float yawDeg) {
+    return -yawDeg * math::kDeg2Rad;
+}
+float angleToYaw(float angle) {
+    return -angle * math::kRad2Deg;
+}
+
+bool finite(float v) {
+    return std::isfinite(v);
+}
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Static:
+            break;
+    }
+    return b2_staticBody;
+}
+
+// Records sensor begin-contacts while the world steps; it never touches the world itself.
+class ContactRecorder : public b2ContactListener {
+public:
+    explicit ContactRecorder(std::vector<SensorContact>& out) : out_(out) {}
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        if (!a->IsSensor() && !b->IsSensor()) return;
+        out_.push_back({ShapeId{static_cast<std::uint32_t>(a->GetUserData().pointer)},
+                        ShapeId{static_cast<std::uint32_t>(b->GetUserData().pointer)}});
+    }
+
+private:
+    std::vector<SensorContact>& out_;
+};
+
+class FixtureCollector : public b2QueryCallback {
+public:
+    bool ReportFixture(b2Fixture* fixture) override {
+        found.push_back(fixture);
+        return true;
+    }
+    std::vector<b2Fixture*> found;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Body {
+        b2Body* body = nullptr;
+        float mass = 1.f;
+        bool freezeX = false;
+        bool freezeZ = false;
+    };
+    struct Shape {
+        std::uint32_t body = 0;
+        ShapeGeometry geometry;
+        bool sensor = false;
+        bool enabled = true;
+        std::uintptr_t userData = 0;
+        b2Fixture* fixture = nullptr;
+    };
+
+    b2World world{b2Vec2(0.f, 0.f)};
+    std::vector<SensorContact> contacts;
+    ContactRecorder recorder{contacts};
+    std::unordered_map<std::uint32_t, Body> bodies;
+    std::map<std::uint32_t, Shape> shapes;
+    std::uint32_t nextBody = 1;
+    std::uint32_t nextShape = 1;
+    bool stepping = false;
+
+    Impl() { world.SetContactListener(&recorder); }
+
+    bool locked(const char* what) const {
+        if (!stepping) return false;
+        Log::error(std::string("PhysicsWorld: ") + what + " during a step is ignored");
+        return true;
+    }
+
+    Body* findBody(BodyId id) {
+        auto it = bodies.find(id.value);
+        return it == bodies.end() ? nullptr : &it->second;
+    }
+    const Body* findBody(BodyId id) const {
+        auto it = bodies.find(id.value);
+        return it == bodies.end() ? nullptr : &it->second;
+    }
+    Shape* findShape(ShapeId id) {
+        auto it = shapes.find(id.value);
+        return it == shapes.end() ? nullptr : &it->second;
+    }
+    const Shape* findShape(ShapeId id) const {
+        auto it = shapes.find(id.value);
+        return it == shapes.end() ? nullptr : &it->second;
+    }
+
+    // Box2D derives mass from fixture densities; we keep the mass the caller set and let the shapes
+    // give only the centre and the spread of it.
+    void applyMass(Body& b) {
+        b2Body* body = b.body;
+        if (body->GetType() != b2_dynamicBody) return;
+        body->ResetMassData();
+        bool solid = false;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (!f->IsSensor()) solid = true;
+        }
+        b2MassData md;
+        body->GetMassData(&md);
+        if (solid && md.mass > 0.f) {
+            md.I *= b.mass / md.mass;
+        } else {
+            md.center.SetZero();
+            md.I = 0.f;
+        }
+        md.mass = b.mass;
+        body->SetMassData(&md);
+    }
+
+    // A sleeping body does not notice a teleport or a new shape next to it, so wake whatever may now
+    // touch: the body itself, or for a static body the bodies around its shapes.
+    void wake(b2Body* body) {
+        if (body->GetType() != b2_staticBody) {
+            body->SetAwake(true);
+            return;
+        }
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            FixtureCollector near;
+            world.QueryAABB(&near, f->GetAABB(0));
+            for (b2Fixture* other : near.found) {
+                if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
+            }
+        }
+    }
+
+    void fillPolygon(b2PolygonShape& poly, const ShapeGeometry& g) {
+        float hx = std::max(std::fabs(g.size.x) * 0.5f, kMinExtent);
+        float hy = std::max(std::fabs(g.size.y) * 0.5f, kMinExtent);
+        poly.SetAsBox(hx, hy, toB2(g.center), yawToAngle(g.yaw));
+    }
+    void fillCircle(b2CircleShape& circle, const ShapeGeometry& g) {
+        circle.m_p = toB2(g.center);
+        circle.m_radius = std::max(std::fabs(g.radius), kMinExtent);
+    }
+
+    void createFixture(std::uint32_t id, Shape& s) {
+        Body& b = bodies.at(s.body);
+        b2FixtureDef fd;
+        fd.isSensor = s.sensor;
+        fd.density = s.sensor ? 0.f : 1.f;
+        fd.friction = 0.f;
+        fd.userData.pointer = id;
+        b2PolygonShape poly;
+        b2CircleShape circle;
+        if (s.geometry.kind == ShapeKind::Box) {
+            fillPolygon(poly, s.geometry);
+            fd.shape = &poly;
+        } else {
+            fillCircle(circle, s.geometry);
+            fd.shape = &circle;
+        }
+        s.fixture = b.body->CreateFixture(&fd);
+        applyMass(b);
+        wake(b.body);
+    }
+
+    void destroyFixture(Shape& s) {
+        if (!s.fixture) return;
+        Body& b = bodies.at(s.body);
+        b.body->DestroyFixture(s.fixture);
+        s.fixture = nullptr;
+        applyMass(b);
+        wake(b.body);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+BodyId PhysicsWorld::createBody(const BodyDef& def) {
+    if (impl_->locked("createBody")) return {};
+    b2BodyDef bd;
+    bd.type = toB2(def.type);
+    bd.position = finite(def.position) ? toB2(def.position) : b2Vec2(0.f, 0.f);
+    bd.angle = finite(def.yaw) ? yawToAngle(def.yaw) : 0.f;
+    bd.linearDamping = finite(def.linearDrag) ? std::max(def.linearDrag, 0.f) : 0.f;
+    bd.angularDamping = finite(def.angularDrag) ? std::max(def.angularDrag, 0.f) : 0.f;
+    bd.fixedRotation = def.freezeRotation;
+    bd.gravityScale = 0.f;
+    Impl::Body b;
+    b.body = impl_->world.CreateBody(&bd);
+    b.mass = finite(def.mass) && def.mass > 0.f ? std::max(def.mass, kMinMass) : 1.f;
+    b.freezeX = def.freezePositionX;
+    b.freezeZ = def.freezePositionZ;
+    std::uint32_t id = impl_->nextBody++;
+    auto& stored = impl_->bodies.emplace(id, b).first->second;
+    impl_->applyMass(stored);
+    return BodyId{id};
+}
+
+void PhysicsWorld::destroyBody(BodyId id) {
+    if (impl_->locked("destroyBody")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b) return;
+    for (auto it = impl_->shapes.begin(); it != impl_->shapes.end();) {
+        it = it->second.body == id.value ? impl_->shapes.erase(it) : std::next(it);
+    }
+    impl_->world.DestroyBody(b->body);
+    impl_->bodies.erase(id.value);
+}
+
+bool PhysicsWorld::hasBody(BodyId id) const {
+    return impl_->findBody(id) != nullptr;
+}
+
+void PhysicsWorld::setBodyType(BodyId id, BodyType type) {
+    if (impl_->locked("setBodyType")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b || b->body->GetType() == toB2(type)) return;
+    b->body->SetType(toB2(type));
+    impl_->applyMass(*b);
+    impl_->wake(b->body);
+}
+
+BodyType PhysicsWorld::bodyType(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    if (!b) return BodyType::Static;
+    switch (b->body->GetType()) {
+        case b2_kinematicBody:
+            return BodyType::Kinematic;
+        case b2_dynamicBody:
+            return BodyType::Dynamic;
+        default:
+            return BodyType::Static;
+    }
+}
+
+void PhysicsWorld::setMass(BodyId id, float mass) {
+    if (impl_->locked("setMass")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b) return;
+    if (!finite(mass) || mass <= 0.f) {
+        Log::warning("PhysicsWorld: mass must be a positive number, got " + std::to_string(mass));
+        return;
+    }
+    b->mass = std::max(mass, kMinMass);
+    impl_->applyMass(*b);
+}
+
+float PhysicsWorld::mass(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b ? b->mass : 0.f;
+}
+
+void PhysicsWorld::setLinearDrag(BodyId id, float drag) {
+    if (impl_->locked("setLinearDrag")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (b && finite(drag)) b->body->SetLinearDamping(std::max(drag, 0.f));
+}
+
+float PhysicsWorld::linearDrag(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b ? b->body->GetLinearDamping() : 0.f;
+}
+
+void PhysicsWorld::setAngularDrag(BodyId id, float drag) {
+    if (impl_->locked("setAngularDrag")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (b && finite(drag)) b->body->SetAngularDamping(std::max(drag, 0.f));
+}
+
+float PhysicsWorld::angularDrag(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b ? b->body->GetAngularDamping() : 0.f;
+}
+
+void PhysicsWorld::setFreezeRotation(BodyId id, bool freeze) {
+    if (impl_->locked("setFreezeRotation")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b || b->body->IsFixedRotation() == freeze) return;
+    b->body->SetFixedRotation(freeze);
+    impl_->applyMass(*b);
+}
+
+void PhysicsWorld::setFreezePosition(BodyId id, bool x, bool z) {
+    Impl::Body* b = impl_->findBody(id);
+    if (!b) return;
+    b->freezeX = x;
+    b->freezeZ = z;
+}
+
+void PhysicsWorld::addForce(BodyId id, Vec2 force) {
+    if (impl_->locked("addForce")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b || !finite(force) || b->body->GetType() != b2_dynamicBody) return;
+    b->body->ApplyForceToCenter(toB2(force), true);
+}
+
+void PhysicsWorld::addImpulse(BodyId id, Vec2 impulse) {
+    if (impl_->locked("addImpulse")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b || !finite(impulse) || b->body->GetType() != b2_dynamicBody) return;
+    b->body->ApplyLinearImpulseToCenter(toB2(impulse), true);
+}
+
+void PhysicsWorld::setVelocity(BodyId id, Vec2 velocity) {
+    if (impl_->locked("setVelocity")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b || !finite(velocity)) return;
+    b->body->SetLinearVelocity(toB2(velocity));
+}
+
+Vec2 PhysicsWorld::velocity(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b ? fromB2(b->body->GetLinearVelocity()) : Vec2{0.f, 0.f};
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, float radiansPerSecond) {
+    if (impl_->locked("setAngularVelocity")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b || !finite(radiansPerSecond)) return;
+    // Box2D would still turn a body with fixed rotation at a velocity set from outside.
+    b->body->SetAngularVelocity(b->body->IsFixedRotation() ? 0.f : -radiansPerSecond);
+}
+
+float PhysicsWorld::angularVelocity(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b ? -b->body->GetAngularVelocity() : 0.f;
+}
+
+void PhysicsWorld::setTransform(BodyId id, Vec2 position, float yaw) {
+    if (impl_->locked("setTransform")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b) return;
+    if (!finite(position) || !finite(yaw)) {
+        Log::warning("PhysicsWorld: a body was moved to a position that is not a number; ignored");
+        return;
+    }
+    b->body->SetTransform(toB2(position), yawToAngle(yaw));
+    impl_->wake(b->body);
+}
+
+Vec2 PhysicsWorld::position(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b ? fromB2(b->body->GetPosition()) : Vec2{0.f, 0.f};
+}
+
+float PhysicsWorld::yaw(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b ? angleToYaw(b->body->GetAngle()) : 0.f;
+}
+
+bool PhysicsWorld::isAwake(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b && b->body->IsAwake();
+}
+
+ShapeId PhysicsWorld::createShape(BodyId bodyId, const ShapeDef& def) {
+    if (impl_->locked("createShape")) return {};
+    if (!impl_->findBody(bodyId)) return {};
+    std::uint32_t id = impl_->nextShape++;
+    Impl::Shape s;
+    s.body = bodyId.value;
+    s.geometry = def.geometry;
+    s.sensor = def.sensor;
+    s.enabled = def.enabled;
+    s.userData = def.userData;
+    Impl::Shape& stored = impl_->shapes.emplace(id, s).first->second;
+    if (stored.enabled) impl_->createFixture(id, stored);
+    return ShapeId{id};
+}
+
+void PhysicsWorld::destroyShape(ShapeId id) {
+    if (impl_->locked("destroyShape")) return;
+    Impl::Shape* s = impl_->findShape(id);
+    if (!s) return;
+    impl_->destroyFixture(*s);
+    impl_->shapes.erase(id.value);
+}
+
+bool PhysicsWorld::hasShape(ShapeId id) const {
+    return impl_->findShape(id) != nullptr;
+}
+
+void PhysicsWorld::setShapeGeometry(ShapeId id, const ShapeGeometry& geometry) {
+    if (impl_->locked("setShapeGeometry")) return;
+    Impl::Shape* s = impl_->findShape(id);
+    if (!s || s->geometry == geometry) return;
+    bool sameKind = s->geometry.kind == geometry.kind;
+    s->geometry = geometry;
+    if (!s->fixture) return;
+    if (!sameKind) {
+        impl_->destroyFixture(*s);
+        impl_->createFixture(id.value, *s);
+        return;
+    }
+    // Reshaping in place keeps the contacts; re-setting the transform refreshes the broad-phase box.
+    if (geometry.kind == ShapeKind::Box) {
+        impl_->fillPolygon(*static_cast<b2PolygonShape*>(s->fixture->GetShape()), geometry);
+    } else {
+        impl_->fillCircle(*static_cast<b2CircleShape*>(s->fixture->GetShape()), geometry);
+    }
+    Impl::Body& b = impl_->bodies.at(s->body);
+    b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
+    impl_->applyMass(b);
+    impl_->wake(b.body);
+}
+
+ShapeGeometry PhysicsWorld::shapeGeometry(ShapeId id) const {
+    const Impl::Shape* s = impl_->findShape(id);
+    return s ? s->geometry : ShapeGeometry{};
+}
+
+void PhysicsWorld::setShapeSensor(ShapeId id, bool sensor) {
+    if (impl_->locked("setShapeSensor")) return;
+    Impl::Shape* s = impl_->findShape(id);
+    if (!s || s->sensor == sensor) return;
+    s->sensor = sensor;
+    if (!s->fixture) return;
+    // A new fixture starts its contacts afresh, so a shape that becomes a sensor where it already
+    // touches something reports that as an enter.
+    impl_->destroyFixture(*s);
+    impl_->createFixture(id.value, *s);
+}
+
+bool PhysicsWorld::shapeSensor(ShapeId id) const {
+    const Impl::Shape* s = impl_->findShape(id);
+    return s && s->sensor;
+}
+
+void PhysicsWorld::setShapeEnabled(ShapeId id, bool enabled) {
+    if (impl_->locked("setShapeEnabled")) return;
+    Impl::Shape* s = impl_->findShape(id);
+    if (!s || s->enabled == enabled) return;
+    s->enabled = enabled;
+    if (enabled) {
+        impl_->createFixture(id.value, *s);
+    } else {
+        impl_->destroyFixture(*s);
+    }
+}
+
+bool PhysicsWorld::shapeEnabled(ShapeId id) const {
+    const Impl::Shape* s = impl_->findShape(id);
+    return s && s->enabled;
+}
+
+void PhysicsWorld::setShapeBody(ShapeId id, BodyId bodyId) {
+    if (impl_->locked("setShapeBody")) return;
+    Impl::Shape* s = impl_->findShape(id);
+    if (!s || !impl_->findBody(bodyId) || s->body == bodyId.value) return;
+    bool had = s->fixture != nullptr;
+    impl_->destroyFixture(*s);
+    s->body = bodyId.value;
+    if (had) impl_->createFixture(id.value, *s);
+}
+
+BodyId PhysicsWorld::shapeBody(ShapeId id) const {
+    const Impl::Shape* s = impl_->findShape(id);
+    return s ? BodyId{s->body} : BodyId{};
+}
+
+std::uintptr_t PhysicsWorld::shapeUserData(ShapeId id) const {
+    const Impl::Shape* s = impl_->findShape(id);
+    return s ? s->userData : 0;
+}
+
+void PhysicsWorld::step(float dt) {
+    if (impl_->locked("step")) return;
+    if (!finite(dt) || dt <= 0.f) return;
+    struct Held {
+        Impl::Body* body;
+        b2Vec2 position;
+    };
+    std::vector<Held> held;
+    for (auto& [id, b] : impl_->bodies) {
+        if ((b.freezeX || b.freezeZ) && b.body->GetType() == b2_dynamicBody) {
+            held.push_back({&b, b.body->GetPosition()});
+        }
+    }
+    impl_->stepping = true;
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    impl_->stepping = false;
+    for (const Held& h : held) {
+        b2Body* body = h.body->body;
+        b2Vec2 p = body->GetPosition();
+        b2Vec2 v = body->GetLinearVelocity();
+        if (h.body->freezeX) {
+            p.x = h.position.x;
+            v.x = 0.f;
+        }
+        if (h.body->freezeZ) {
+            p.y = h.position.y;
+            v.y = 0.f;
+        }
+        body->SetTransform(p, body->GetAngle());
+        body->SetLinearVelocity(v);
+    }
+}
+
+bool PhysicsWorld::isStepping() const {
+    return impl_->stepping;
+}
+
+std::vector<SensorContact> PhysicsWorld::takeContacts() {
+    std::vector<SensorContact> out;
+    out.swap(impl_->contacts);
+    return out;
+}
+
+std::vector<ShapeId> PhysicsWorld::overlapCircle(Vec2 centre, float radius) const {
+    std::vector<ShapeId> out;
+    if (!finite(centre) || !finite(radius)) return out;
+    radius = std::max(radius, 0.f);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform xf(toB2(centre), b2Rot(0.f));
+    b2AABB box;
+    box.lowerBound = b2Vec2(centre.x - radius, centre.y - radius);
+    box.upperBound = b2Vec2(centre.x + radius, centre.y + radius);
+    FixtureCollector candidates;
+    impl_->world.QueryAABB(&candidates, box);
+    for (b2Fixture* f : candidates.found) {
+        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) {
+            out.push_back(ShapeId{static_cast<std::uint32_t>(f->GetUserData().pointer)});
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+std::size_t PhysicsWorld::shapeCount() const {
+    return impl_->shapes.size();
+}
+
+}  // namespace bs

@@ -1,0 +1,222 @@
+#include "platform/physics/PhysicsModule.h"
+
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+
+namespace bs::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class PhysicsModuleTest : public PhysicsScene {};
+
+// A resting ship falls asleep; a ball moved by code must still hit it, and only once.
+TEST_F(PhysicsModuleTest, ScriptedBallThroughASleepingShipEntersOnceOnBothSides) {
+    GameObject& hull = ship("Ship", {0.f, 0.f, 0.f});
+    steps(60);
+    GameObject& core = ball("Ball", {-10.f, 3.f, 0.f}, {0.5f, 0.f, 0.f});
+    steps(40);
+    EXPECT_GT(core.transform().position().x, 9.f);
+    EXPECT_EQ(heard(hull), Names{"Ball"});
+    EXPECT_EQ(heard(core), Names{"Ship"});
+}
+
+TEST_F(PhysicsModuleTest, StaticTriggerBlockHearsADynamicShipSailingIn) {
+    GameObject& area = block("Block", {0.f, 0.f, 0.f}, 300.f);
+    GameObject& player = ship("Player", {-170.f, 0.f, 0.f});
+    player.getComponent<Rigidbody>()->setDrag(1.f);
+    player.addComponent<Pusher>().force = {20.f, 0.f, 0.f};
+    float enteredAt = 0.f;
+    area.getComponent<TriggerLog>()->onEnter = [&](Collider& c) { enteredAt = c.transform().position().x; };
+
+    steps(250);
+    EXPECT_EQ(heard(area), Names{"Player"});
+    EXPECT_EQ(heard(player), Names{"Block"});
+    // The block's side comes from its scale: the hull (1 to either side) meets the edge at x = -150.
+    EXPECT_NEAR(enteredAt, -151.f, 0.5f);
+    steps(100);
+    EXPECT_EQ(heard(area).size(), 1u) << "staying inside is no new enter";
+}
+
+TEST_F(PhysicsModuleTest, DisabledColliderIsOutOfContacts) {
+    GameObject& hull = ship("Ship", {0.f, 0.f, 0.f});
+    hull.getComponent<BoxCollider>()->setEnabled(false);
+    GameObject& core = ball("Ball", {-5.f, 0.f, 0.f}, {0.5f, 0.f, 0.f});
+    steps(20);
+    EXPECT_TRUE(heard(hull).empty());
+    EXPECT_TRUE(heard(core).empty());
+
+    hull.getComponent<BoxCollider>()->setEnabled(true);
+    core.transform().setPosition({-5.f, 0.f, 0.f});
+    steps(20);
+    EXPECT_EQ(heard(hull), Names{"Ball"});
+}
+
+TEST_F(PhysicsModuleTest, InactiveObjectIsOutOfContacts) {
+    GameObject& hull = ship("Ship", {0.f, 0.f, 0.f});
+    GameObject& core = ball("Ball", {0.f, 0.f, 0.f});
+    core.setActive(false);
+    steps(5);
+    EXPECT_TRUE(heard(hull).empty());
+    core.setActive(true);
+    steps(1);
+    EXPECT_EQ(heard(hull), Names{"Ball"});
+}
+
+// A ball that reacts to its first hit in the one step where it touches two ships.
+TEST_F(PhysicsModuleTest, ChangingTheWorldDuringTriggerEnterIsSafe) {
+    enum class Reaction { DestroySelf, DestroyOther, DeactivateSelf, DisableOwnCollider };
+    for (Reaction r : {Reaction::DestroySelf, Reaction::DestroyOther, Reaction::DeactivateSelf,
+                       Reaction::DisableOwnCollider}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        Names ballHeard, shipsHeard, afterReaction;
+        Ref<GameObject> a = &ship("A", {-1.1f, 0.f, 0.f});
+        Ref<GameObject> b = &ship("B", {1.1f, 0.f, 0.f});
+        Ref<GameObject> core = &ball("Ball", {20.f, 0.f, 0.f});
+        for (const Ref<GameObject>& s : {a, b}) {
+            s->getComponent<TriggerLog>()->onEnter = [&shipsHeard](Collider& c) {
+                shipsHeard.push_back(c.gameObject().name());
+            };
+        }
+        core->getComponent<TriggerLog>()->onEnter = [&, r](Collider& other) {
+            ballHeard.push_back(other.gameObject().name());
+            switch (r) {
+                case Reaction::DestroySelf:
+                    destroy(*core);
+                    break;
+                case Reaction::DestroyOther:
+                    destroy(other.gameObject());
+                    break;
+                case Reaction::DeactivateSelf:
+                    core->setActive(false);
+                    break;
+                case Reaction::DisableOwnCollider:
+                    core->getComponent<SphereCollider>()->setEnabled(false);
+                    break;
+            }
+        };
+        // A second receiver on the ball, told after the one that reacts.
+        core->addComponent<TriggerLog>().onEnter = [&afterReaction](Collider& c) {
+            afterReaction.push_back(c.gameObject().name());
+        };
+        steps(1);
+        core->transform().setPosition({0.f, 0.f, 0.f});
+        steps(3);
+
+        if (r == Reaction::DestroyOther) {
+            EXPECT_EQ(ballHeard.size(), 2u) << "each ship is met once and then destroyed";
+            EXPECT_LE(shipsHeard.size(), 2u);
+            EXPECT_FALSE(a);
+            EXPECT_FALSE(b);
+        } else {
+            // Only a ship told before the ball reacted can have heard it.
+            EXPECT_EQ(ballHeard.size(), 1u);
+            EXPECT_LE(shipsHeard.size(), 1u);
+        }
+        EXPECT_TRUE(afterReaction.empty()) << "nobody is handed a collider that has left the world";
+        for (const Ref<GameObject>& g : {a, b, core}) {
+            if (g) world.engine().destroy(*g);
+        }
+        steps(1);
+        EXPECT_EQ(physics.world().shapeCount(), 0u);
+        EXPECT_EQ(physics.world().bodyCount(), 0u);
+    }
+}
+
+// As a world block lays its neighbour when the ship enters: the new trigger joins after the step.
+TEST_F(PhysicsModuleTest, TriggerCreatedDuringDispatchHearsTheShipOnTheNextStep) {
+    GameObject& first = block("First", {0.f, 0.f, 0.f}, 10.f);
+    GameObject* second = nullptr;
+    first.getComponent<TriggerLog>()->onEnter = [&](Collider& c) {
+        if (second) return;
+        second = &block("Second", c.transform().position(), 4.f);
+    };
+    GameObject& player = ship("Player", {-20.f, 0.f, 0.f});
+    player.getComponent<Rigidbody>()->setVelocity({10.f, 0.f, 0.f});
+    ASSERT_TRUE(world.runUntil([&] { return second != nullptr; }, 5.f));
+    EXPECT_TRUE(heard(*second).empty()) << "created during the dispatch, it takes part from the next step";
+    steps(1);
+    EXPECT_EQ(heard(*second), Names{"Player"});
+    EXPECT_EQ(heard(player), (Names{"First", "Second"}));
+}
+
+TEST_F(PhysicsModuleTest, ThrowingReceiverIsLoggedAndOthersStillHear) {
+    class Thrower final : public Component {
+    public:
+        void onTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
+    };
+    LogCapture logs;
+    GameObject& hull = object("Ship", {0.f, 0.f, 0.f});
+    hull.addComponent<Rigidbody>();
+    hull.addComponent<BoxCollider>();
+    hull.addComponent<Thrower>();
+    hull.addComponent<TriggerLog>();
+    ball("Ball", {0.f, 0.f, 0.f});
+    steps(1);
+    EXPECT_EQ(heard(hull), Names{"Ball"});
+    EXPECT_TRUE(logs.contains("onTriggerEnter on \"Ship\" failed: boom"));
+}
+
+// A collider below a rigid body moves with it, and trigger-enter reaches the body's object too.
+TEST_F(PhysicsModuleTest, ChildColliderMovesWithItsRigidbodyAndBothObjectsHear) {
+    GameObject& root = object("Ship", {0.f, 0.f, 0.f});
+    root.addComponent<Rigidbody>();
+    root.addComponent<TriggerLog>();
+    GameObject& hull = world.engine().createGameObject("Hull", &root.transform());
+    hull.transform().setLocalPosition({0.f, 0.f, 3.f});
+    hull.addComponent<BoxCollider>();
+    hull.addComponent<TriggerLog>();
+    EXPECT_EQ(hull.getComponent<BoxCollider>()->attachedRigidbody(), root.getComponent<Rigidbody>());
+
+    root.getComponent<Rigidbody>()->setVelocity({0.f, 0.f, 10.f});
+    steps(50);
+    EXPECT_NEAR(hull.transform().position().z, 13.f, 1e-3f);
+    EXPECT_EQ(names(Physics::overlapSphere({0.f, 0.f, 13.f}, 0.1f)), Names{"Hull"});
+
+    ball("Ball", {0.f, 0.f, 13.f});
+    steps(1);
+    EXPECT_EQ(heard(hull), Names{"Ball"});
+    EXPECT_EQ(heard(root), Names{"Ball"});
+}
+
+TEST_F(PhysicsModuleTest, ColliderFollowsTheRigidbodyWhateverTheComponentOrder) {
+    for (bool colliderFirst : {true, false}) {
+        GameObject& go = object(colliderFirst ? "ColliderFirst" : "BodyFirst", {0.f, 0.f, 0.f});
+        if (colliderFirst) {
+            go.addComponent<BoxCollider>();
+            steps(1);
+        }
+        Rigidbody& rb = go.addComponent<Rigidbody>();
+        if (!colliderFirst) go.addComponent<BoxCollider>();
+        rb.setVelocity({5.f, 0.f, 0.f});
+        steps(50);
+        EXPECT_EQ(names(Physics::overlapSphere({5.f, 0.f, 0.f}, 0.1f)), Names{go.name()});
+        EXPECT_TRUE(Physics::overlapSphere({0.f, 0.f, 0.f}, 0.1f).empty());
+
+        // Without its rigid body the collider stays where the body left it, as a static one.
+        world.engine().destroy(rb);
+        steps(5);
+        EXPECT_EQ(names(Physics::overlapSphere({5.f, 0.f, 0.f}, 0.1f)), Names{go.name()});
+        EXPECT_EQ(go.getComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+        world.engine().destroy(go);
+        steps(1);
+    }
+}
+
+TEST_F(PhysicsModuleTest, CopiedObjectBringsItsPhysicsSettings) {
+    GameObject& original = ball("Ball", {0.f, 0.f, 0.f});
+    original.getComponent<Rigidbody>()->setMass(3.f);
+    original.getComponent<SphereCollider>()->setRadius(2.f);
+    GameObject& copy = world.engine().instantiate(original, {50.f, 0.f, 0.f}, math::identity());
+    Rigidbody* rb = copy.getComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_TRUE(rb->isKinematic());
+    EXPECT_FLOAT_EQ(rb->mass(), 3.f);
+    EXPECT_TRUE(copy.getComponent<SphereCollider>()->isTrigger());
+    EXPECT_EQ(Physics::overlapSphere({51.9f, 0.f, 0.f}, 0.f).size(), 1u);
+    EXPECT_EQ(Physics::overlapSphere({51.9f, 0.f, 0.f}, 0.f)[0]->gameObject().name(), copy.name());
+}
+
+}  // namespace
+}  // namespace bs::test
