@@ -1,6 +1,10 @@
 # Warnings for the project's own targets; third-party headers come in as system includes.
 function(set_project_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # One static library per source folder: broadside_library(NAME SOURCES... DEPS ...)
