@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameTypes.h"
+#include "platform/core/Asset.h"
+#include "platform/scene/AssetDatabase.h"
+#include "platform/scene/ContentError.h"
+#include "platform/scene/ContentLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> stems(const std::string& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class Content : public ::testing::Test {
+protected:
+    Content() { bs::registerGameTypes(); }
+    bs::test::TestWorld world;
+    bs::test::LogCapture log;
+    const std::string dir = bs::test::TestWorld::repositoryContentDir();
+};
+
+TEST_F(Content, EveryTemplateLoads) {
+    for (const auto& name : stems(dir + "/templates")) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(bs::AssetDatabase::instance().loadTemplate(name));
+    }
+}
+
+TEST_F(Content, EveryDataAssetLoads) {
+    for (const auto& name : stems(dir + "/tuning")) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(bs::AssetDatabase::instance().loadDataAsset(name, typeid(bs::Asset)));
+    }
+}
+
+TEST_F(Content, EverySceneFileLoadsWithoutErrors) {
+    for (const auto& name : stems(dir + "/scenes")) {
+        SCOPED_TRACE(name);
+        log.clear();
+        EXPECT_NO_THROW(bs::ContentLoader::loadScene(dir + "/scenes/" + name + ".json"));
+        EXPECT_TRUE(log.errors().empty()) << (log.errors().empty() ? "" : log.errors()[0]);
+        world.engine().unloadScene(world.engine().activeScene().handle);
+        world.engine().setActiveScene(world.engine().createScene("Empty", -1));
+        world.step();
+    }
+}
+
+TEST_F(Content, TheBuildListNamesExistingScenesInOrder) {
+    const auto& build = bs::SceneManager::buildList();
+    ASSERT_EQ(build, (std::vector<std::string>{"SceneCustomCode", "loading", "Menu", "Game"}));
+    for (const auto& s : build) EXPECT_TRUE(fs::exists(dir + "/scenes/" + s + ".json")) << s;
+}
+
+}  // namespace
