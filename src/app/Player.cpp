@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -64,6 +65,7 @@ int Player::run(const CommandLine& cmd) {
     cfg.seed = cmd.seedGiven ? cmd.seed : 0;
     registerGameTypes();
     auto engine = EngineSetup::start(cfg);
+    Audio::start();
     if (!applyDeviceOverrides(cmd)) {
         EngineSetup::stop(engine);
         return 2;
@@ -86,6 +88,7 @@ int Player::run(const CommandLine& cmd) {
     int ran = 0;
     for (; ran < frames && !Application::quitRequested(); ++ran) engine->step(cmd.frameStep);
     engine->notifyQuit();
+    Audio::shutdown();
     Log::info("ran " + std::to_string(ran) + " frames, " + std::to_string(Time::time()) + " s of game time; scene \"" +
               SceneManager::activeScene().name + "\"");
     EngineSetup::stop(engine);

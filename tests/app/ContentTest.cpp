@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> stems(const std::string& dir) {
     std::vector<std::string> out;
+    if (!fs::is_directory(dir)) return out;
     for (const auto& e : fs::directory_iterator(dir))
         if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());

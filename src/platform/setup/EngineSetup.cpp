@@ -1,7 +1,11 @@
 #include "platform/setup/EngineSetup.h"
 
 #include "platform/core/Application.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/AssetDatabase.h"
+#include "platform/scene/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -15,6 +19,7 @@ void EngineSetup::registerTypes() {
     if (done) return;
     done = true;
     Physics::registerTypes();
+    AudioModule::registerTypes();
     TypeRegistry::instance().add<Camera>("Camera");
 }
 
@@ -25,6 +30,12 @@ std::unique_ptr<Engine> EngineSetup::start(Engine::Config config) {
     PreferencesFile::openDefault(Application::dataDir() + "/prefs.json");
     engine->addModule(std::make_unique<SceneManager>());
     Physics::install(*engine);
+    AudioModule::install(*engine);
+    // Clip fields name resources: "Sounds/click" is content/Resources/Sounds/click.wav (or .ogg).
+    AssetDatabase::instance().registerLoader(typeid(AudioClip), [](const std::string& name) -> std::shared_ptr<Asset> {
+        const std::string file = Resources::findFile(name, {".wav", ".ogg"});
+        return file.empty() ? nullptr : AudioClip::load(file);
+    });
     return engine;
 }
 
