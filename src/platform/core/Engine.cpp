@@ -147,12 +147,15 @@ void Engine::runPendingStarts() {
     }
 }
 
-void Engine::dispatchGui() {
+void Engine::dispatchGui(const GuiHook& before, const GuiHook& after) {
     auto& list = lists_[kGui];
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started_) guarded(*c, "onGui", [c] { c->onGui(); });
+        if (!c || !c->started_) continue;
+        if (before) before(*c);
+        guarded(*c, "onGui", [c] { c->onGui(); });
+        if (after) after(*c);
     }
 }
 

@@ -116,7 +116,9 @@ public:
             if (T* t = dynamic_cast<T*>(m.get())) return t;
         return nullptr;
     }
-    void dispatchGui();
+    // The GUI pass calls every onGui(); the hooks run around each component's call.
+    using GuiHook = std::function<void(Component&)>;
+    void dispatchGui(const GuiHook& before = {}, const GuiHook& after = {});
     void dispatchWillRender(Component& c);
 
     // Routines.

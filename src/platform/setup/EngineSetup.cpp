@@ -3,7 +3,9 @@
 #include "platform/core/Application.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/gui/GuiModule.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/Resources.h"
 #include "platform/render/Camera.h"
@@ -31,6 +33,7 @@ std::unique_ptr<Engine> EngineSetup::start(Engine::Config config) {
     engine->addModule(std::make_unique<SceneManager>());
     Physics::install(*engine);
     AudioModule::install(*engine);
+    GuiModule::install(*engine, [] { return Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
     // Clip fields name resources: "Sounds/click" is content/Resources/Sounds/click.wav (or .ogg).
     AssetDatabase::instance().registerLoader(typeid(AudioClip), [](const std::string& name) -> std::shared_ptr<Asset> {
         const std::string file = Resources::findFile(name, {".wav", ".ogg"});
