@@ -12,6 +12,11 @@ GuiModule::GuiModule(ScreenSize screenSize, const GuiContext::Options& options)
     : context_(options), screenSize_(std::move(screenSize)) {}
 
 GuiModule& GuiModule::install(Engine& engine, ScreenSize screenSize, const GuiContext::Options& options) {
+    // One GUI pass per frame: a second install only changes where the screen size comes from.
+    if (GuiModule* existing = engine.module<GuiModule>()) {
+        existing->screenSize_ = std::move(screenSize);
+        return *existing;
+    }
     auto module = std::make_unique<GuiModule>(std::move(screenSize), options);
     GuiModule& ref = *module;
     engine.addModule(std::move(module));

@@ -60,8 +60,8 @@ TEST_F(GuiModuleTest, AComponentThatThrowsMidLayoutDoesNotBreakThePass) {
     world.create("Bad").addComponent<Faulty>();
     world.runFrames(3);
     EXPECT_TRUE(log.contains("drawing failed"));
-    EXPECT_TRUE(log.contains("left open in the GUI pass"))
-        << "the pass closes what the failed component opened";
+    EXPECT_TRUE(log.contains("left open in onGui"))
+        << "the end of the failed component's call closes what it opened";
     ASSERT_NE(gui.context().drawData(), nullptr);
     gui.context().setPointer({50, 30}, true);
     world.step();
