@@ -2,6 +2,7 @@
 # Builds every libFuzzer target with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
 # build/fuzz, then runs each for a bounded time on its seed corpus (fuzz/corpus/<target>).
 # Fails on any crash, hang, leak or sanitizer report. Usage: scripts/fuzz.sh [seconds per target]
+# Extra configure arguments may be given in BROADSIDE_FUZZ_CMAKE_ARGS.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -12,7 +13,11 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBROADSIDE_BUILD_FUZZ=ON -DBROADSIDE_SANITIZE=ON \
-  -DBROADSIDE_BUILD_TESTS=OFF -DBROADSIDE_BUILD_BENCH=OFF >/dev/null
+  -DBROADSIDE_BUILD_TESTS=OFF -DBROADSIDE_BUILD_BENCH=OFF ${BROADSIDE_FUZZ_CMAKE_ARGS:-} >/dev/null
+if ! cmake --build "$build" --target help | grep -q '^fuzz_all'; then
+  echo "fuzz: the build has no fuzz targets (the top CMakeLists.txt must add fuzz/ under BROADSIDE_BUILD_FUZZ)" >&2
+  exit 1
+fi
 cmake --build "$build" --target fuzz_all -j"$(nproc)"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -96,7 +96,8 @@ GameObject& ObjectCopier::cloneStructure(const GameObject& src, Transform* paren
     if (!src.activeSelf()) dst.setActive(false);
     for (const auto& c : src.components()) {
         if (!c->alive()) continue;
-        const ComponentType* type = TypeRegistry::instance().find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const ComponentType* type = TypeRegistry::instance().find(std::type_index(typeid(component)));
         if (!type || !type->create) {
             Log::error("Instantiate: the component " + c->typeName() + " of \"" + src.name() + "\" cannot be copied");
             continue;
