@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Ui.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/setup/EngineSetup.h"
 
@@ -53,6 +55,10 @@ void TestWorld::restart() {
     EngineSetup::stop(engine_);
     startEngine();
 }
+
+void TestWorld::setAxis(const std::string& name, float value) { Input::setAxisOverride(name, value); }
+void TestWorld::releaseAxes() { Input::clearAxisOverrides(); }
+bool TestWorld::press(const std::string& nameOrPath) { return Ui::press(nameOrPath); }
 
 bool TestWorld::loadScene(const std::string& name) { return SceneManager::loadSceneNow(name); }
 

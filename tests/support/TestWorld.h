@@ -50,6 +50,11 @@ public:
     bool loadScene(const std::string& name);
     GameObject* find(const std::string& nameOrPath) const { return engine_->find(nameOrPath); }
     GameObject& create(const std::string& name) { return engine_->createGameObject(name); }
+    // The stick axes as a player would hold them ("Horizontal", "Vertical" in [-1, 1]).
+    void setAxis(const std::string& name, float value);
+    void releaseAxes();
+    // Presses a canvas button (or any pointer target) by object name or path, as a touch would.
+    bool press(const std::string& nameOrPath);
 
     // Restarts the engine on the same data dir (a new process, as far as the game can tell).
     void restart();

@@ -4,6 +4,10 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/gui/GuiModule.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/AssetDatabase.h"
@@ -22,6 +26,8 @@ void EngineSetup::registerTypes() {
     done = true;
     Physics::registerTypes();
     AudioModule::registerTypes();
+    registerRenderTypes();
+    registerUiTypes();
     TypeRegistry::instance().add<Camera>("Camera");
 }
 
@@ -31,6 +37,8 @@ std::unique_ptr<Engine> EngineSetup::start(Engine::Config config) {
     Settings::open(Application::dataDir() + "/settings.sqlite3");
     PreferencesFile::openDefault(Application::dataDir() + "/prefs.json");
     engine->addModule(std::make_unique<SceneManager>());
+    engine->addModule(std::make_unique<InputModule>());
+    engine->addModule(std::make_unique<UiModule>());
     Physics::install(*engine);
     AudioModule::install(*engine);
     GuiModule::install(*engine, [] { return Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });

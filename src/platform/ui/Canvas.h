@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/math.h"
+
+namespace bs {
+
+// The root of a screen-space overlay: its elements cover the screen, drawn over the 3D view. Several root
+// canvases draw in `sortingOrder` (lower first; equal orders in creation order). A Canvas below another
+// canvas is not a root: it lays out as an ordinary element of the outer one.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+
+    void fields(FieldVisitor& v) override;
+
+    bool isRootCanvas() const;
+    // The outermost canvas above (or on) this object.
+    Canvas* rootCanvas() const;
+    // Screen pixels per canvas unit, from the CanvasScaler on the same object (1 without one).
+    float scaleFactor() const;
+    // The canvas's size in canvas units: the screen size divided by the scale factor.
+    Vec2 size() const;
+
+    // The root canvas above (or on) an object; null when there is none.
+    static Canvas* rootCanvasOf(const GameObject& go);
+};
+
+}  // namespace bs

@@ -1,0 +1,15 @@
+#include "platform/ui/Text.h"
+
+namespace bs {
+
+void Text::fields(FieldVisitor& v) {
+    v.field("color", color);
+    v.field("raycastTarget", raycastTarget);
+    v.field("font", font);
+    v.field("fontSize", fontSize);
+    v.field("fontStyle", fontStyle);
+    v.field("alignment", alignment);
+    v.field("text", text);
+}
+
+}  // namespace bs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Ref.h"
+#include "platform/core/math.h"
+
+namespace bs {
+
+class Component;
+
+// Delivers the pointer to the canvas each frame, right after the input snapshot: a press goes to the
+// pointer handler of the topmost raycast target under the pointer (nothing when that target has no
+// handler: a backdrop swallows it), the handler gets a drag every frame while the pointer is held, and
+// the release; the click follows when the release is over the same handler.
+class UiModule : public EngineModule {
+public:
+    void sampleInput() override;
+    int order() const override { return -290; }
+
+    // The handler that holds the current press, if any.
+    Component* pressedHandler() const;
+
+private:
+    void press(Vec2 p);
+    void release(Vec2 p);
+
+    bool pressActive_ = false;
+    RefBase pressed_;
+    Vec2 pressPosition_{0.f};
+    Vec2 lastPosition_{0.f};
+};
+
+}  // namespace bs

@@ -1,0 +1,90 @@
+#include "platform/render/TrailRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "support/TestWorld.h"
+
+namespace bs {
+namespace {
+
+// Moves its object along x every frame, as a flying ball does.
+class Mover : public Component {
+public:
+    float step = 1.f;
+    void update() override { transform().setPosition(transform().position() + Vec3(step, 0, 0)); }
+};
+
+class Trails : public ::testing::Test {
+protected:
+    static test::TestWorld::Options options() {
+        test::TestWorld::Options o;
+        o.frameStep = 0.125f;
+        o.fixedStep = 0.125f;
+        return o;
+    }
+    Trails() : world(options()) {
+        GameObject& go = world.create("ShipCore");
+        mover = &go.addComponent<Mover>();
+        trail = &go.addComponent<TrailRenderer>();
+        trail->time = 0.5f;
+    }
+    test::TestWorld world;
+    Mover* mover = nullptr;
+    TrailRenderer* trail = nullptr;
+};
+
+TEST_F(Trails, KeepsTheRecentPointsWhileEmitting) {
+    world.runFrames(3);
+    ASSERT_EQ(trail->positionCount(), 3);
+    EXPECT_EQ(trail->points()[0].position, Vec3(1, 0, 0));
+    EXPECT_EQ(trail->points()[2].position, Vec3(3, 0, 0));
+    world.runFrames(10);
+    EXPECT_EQ(trail->positionCount(), 5) << "points up to 0.5 s old";
+    EXPECT_EQ(trail->points().front().position, Vec3(9, 0, 0));
+    EXPECT_FLOAT_EQ(trail->widthAt(4), 1.f);
+    EXPECT_FLOAT_EQ(trail->widthAt(0), 0.f);
+    EXPECT_FLOAT_EQ(trail->widthAt(2), 0.5f);
+}
+
+TEST_F(Trails, SkipsPointsCloserThanTheMinimumDistance) {
+    mover->step = 0.06f;
+    world.runFrames(4);
+    EXPECT_EQ(trail->positionCount(), 2);
+}
+
+TEST_F(Trails, SwitchedOffItFadesOutAndSwitchedOnItStartsAgain) {
+    world.runFrames(4);
+    trail->emitting = false;
+    world.step();
+    EXPECT_EQ(trail->positionCount(), 4);
+    world.runFrames(4);
+    EXPECT_EQ(trail->positionCount(), 0);
+    trail->emitting = true;
+    world.step();
+    EXPECT_EQ(trail->positionCount(), 1);
+}
+
+TEST_F(Trails, HidingTheObjectOrClearingDropsTheTrailAtOnce) {
+    world.runFrames(4);
+    trail->gameObject().setActive(false);
+    EXPECT_EQ(trail->positionCount(), 0);
+    trail->transform().setPosition({0, 1000, 0});
+    trail->gameObject().setActive(true);
+    world.step();
+    EXPECT_EQ(trail->positionCount(), 1) << "no streak from where the object was parked";
+    trail->clear();
+    EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST_F(Trails, PointsDoNotAgeWhilePaused) {
+    world.runFrames(4);
+    mover->step = 0.f;
+    Time::setTimeScale(0.f);
+    world.runFrames(20);
+    EXPECT_EQ(trail->positionCount(), 4);
+}
+
+}  // namespace
+}  // namespace bs
