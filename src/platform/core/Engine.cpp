@@ -53,10 +53,17 @@ Engine::~Engine() {
 Engine& Engine::current() { return *gEngine; }
 bool Engine::exists() { return gEngine != nullptr; }
 
-void Engine::addModule(std::unique_ptr<EngineModule> m) {
+EngineModule& Engine::addModule(std::unique_ptr<EngineModule> m) {
+    const EngineModule& added = *m;
+    for (auto& existing : modules_) {
+        const EngineModule& present = *existing;
+        if (typeid(present) == typeid(added)) return *existing;
+    }
+    EngineModule* raw = m.get();
     modules_.push_back(std::move(m));
     std::stable_sort(modules_.begin(), modules_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    return *raw;
 }
 
 // ---- frame ---------------------------------------------------------------------------------------

@@ -109,7 +109,8 @@ public:
     bool sendMessage(std::string_view objectName, std::string_view method, const std::string& argument);
 
     // Modules.
-    void addModule(std::unique_ptr<EngineModule> m);
+    // One module per type: adding a second of a type already installed keeps the first.
+    EngineModule& addModule(std::unique_ptr<EngineModule> m);
     template <class T>
     T* module() const {
         for (const auto& m : modules_)
