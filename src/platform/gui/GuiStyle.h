@@ -2,23 +2,12 @@
 
 #include <string>
 
+#include "platform/core/TextAnchor.h"
+
 #include "platform/core/math.h"
 #include "platform/gui/GuiContent.h"
 
 namespace bs {
-
-// Where a widget's content sits inside its rectangle.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 struct GuiOffset {
     float left = 0, right = 0, top = 0, bottom = 0;

@@ -3,7 +3,9 @@
 #include "platform/core/Application.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/bundle/AssetBundleModule.h"
 #include "platform/gui/GuiModule.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiModule.h"
@@ -39,6 +41,8 @@ std::unique_ptr<Engine> EngineSetup::start(Engine::Config config) {
     engine->addModule(std::make_unique<SceneManager>());
     engine->addModule(std::make_unique<InputModule>());
     engine->addModule(std::make_unique<UiModule>());
+    AssetBundleModule::install(*engine);
+    QualitySettings::reset();
     Physics::install(*engine);
     AudioModule::install(*engine);
     GuiModule::install(*engine, [] { return Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });

@@ -2,22 +2,12 @@
 
 #include <string>
 
+#include "platform/core/TextAnchor.h"
+
 #include "platform/core/Fields.h"
 #include "platform/ui/Graphic.h"
 
 namespace bs {
-
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
@@ -35,12 +25,6 @@ public:
     void fields(FieldVisitor& v) override;
 };
 
-template <>
-struct EnumNames<TextAnchor> {
-    static constexpr EnumName list[] = {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
-                                        {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                                        {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
-};
 template <>
 struct EnumNames<FontStyle> {
     static constexpr EnumName list[] = {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}};
