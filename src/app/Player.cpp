@@ -9,7 +9,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
+#include "app/Autopilot.h"
+#include "app/BattleReport.h"
 #include "app/GameTypes.h"
+#include "services/PrefsHelper.h"
 #include "platform/setup/EngineSetup.h"
 
 namespace bs {
@@ -58,6 +61,36 @@ bool Player::applyDeviceOverrides(const CommandLine& cmd) {
     return true;
 }
 
+int Player::autoplay(Engine& engine, const CommandLine& cmd) {
+    if (cmd.level) PrefsHelper::SetInt("CurrentLevel", *cmd.level);
+    const std::string scene = cmd.scene.empty() ? "Game" : cmd.scene;
+    if (!SceneManager::loadSceneNow(scene)) {
+        Log::error("cannot open the battle scene \"" + scene + "\"");
+        return 2;
+    }
+    GameObject& pilot = engine.createGameObject("Autopilot");
+    engine.dontDestroyOnLoad(pilot);
+    pilot.addComponent<Autopilot>();
+    BattleReport& report = pilot.addComponent<BattleReport>();
+    std::printf("autoplay: scene \"%s\", level %d, seed %llu\n", scene.c_str(), PrefsHelper::GetInt("CurrentLevel", 0),
+                static_cast<unsigned long long>(cmd.seed));
+    const float limit = cmd.seconds ? *cmd.seconds : 900.f;
+    const int maxFrames = cmd.frames ? *cmd.frames : static_cast<int>(limit / cmd.frameStep + 0.5f);
+    int afterEnd = -1;
+    for (int i = 0; i < maxFrames && !Application::quitRequested(); ++i) {
+        engine.step(cmd.frameStep);
+        // A moment more after the end, so the last awards and the stored entries are reported.
+        if (report.finished() && afterEnd < 0) afterEnd = static_cast<int>(1.f / cmd.frameStep);
+        if (afterEnd > 0 && --afterEnd == 0) break;
+    }
+    report.printSummary();
+    switch (report.summary().outcome) {
+        case StateGame::Stats::Win: return 0;
+        case StateGame::Stats::Lose: return 3;
+        default: return 4;
+    }
+}
+
 int Player::run(const CommandLine& cmd) {
     Engine::Config cfg;
     cfg.dataDir = cmd.dataDir;
@@ -72,6 +105,14 @@ int Player::run(const CommandLine& cmd) {
     }
     Log::info("Broadside " + Application::version() + " (headless), data dir " + Application::dataDir() +
               ", seed " + std::to_string(cfg.seed));
+
+    if (cmd.autoplay) {
+        const int code = autoplay(*engine, cmd);
+        engine->notifyQuit();
+        Audio::shutdown();
+        EngineSetup::stop(engine);
+        return code;
+    }
 
     const std::string first = cmd.scene.empty() ? (SceneManager::buildList().empty() ? std::string()
                                                                                     : SceneManager::buildList()[0])

@@ -6,6 +6,8 @@
 #include "battle/ParametrsPlayer.h"
 #include "battle/ParametrsProgress.h"
 #include "battle/ParametrsShipCore.h"
+#include "battle/ShipTypes.h"
+#include "battle/WorldTypes.h"
 #include "battle/TypeObject.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -21,4 +23,6 @@ void registerBattleTypes() {
     r.addAsset<ParametrsPlayer>("ParametrsPlayer");
     r.addAsset<ParametrsProgress>("ParametrsProgress");
     r.addAsset<ParametrsShipCore>("ParametrsShipCore");
+    registerShipTypes();
+    registerWorldTypes();
 }

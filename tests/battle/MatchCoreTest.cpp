@@ -143,12 +143,15 @@ TEST_F(ObjectKinds, FindPlayerCachesAndSearchesAgainWhenTheShipIsGone) {
 }
 
 TEST_F(ObjectKinds, FindPlayerAfterASceneChangeFindsTheNewShip) {
-    world.create("old ship").addComponent<TypeObject>();
-    ASSERT_NE(FindPlayer::Find(), nullptr);
+    bs::GameObject& old = world.create("old ship");
+    old.addComponent<TypeObject>();
+    ASSERT_EQ(FindPlayer::Find(), &old.transform());
+    // The battle scene spawns the player's ship; the cached one belonged to the scene before.
     ASSERT_TRUE(world.loadScene("Game"));
-    bs::GameObject& ship = world.create("new ship");
-    ship.addComponent<TypeObject>();
-    EXPECT_EQ(FindPlayer::Find(), &ship.transform());
+    bs::Transform* found = FindPlayer::Find();
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(TypeObject::IsNeedType(found->gameObject(), Types::Player));
+    EXPECT_NE(found->gameObject().name(), "old ship");
 }
 
 TEST_F(ObjectKinds, FindCameraCachesTheCameraComponent) {

@@ -36,8 +36,14 @@ struct KeyboardAxis {
 struct InputState {
     std::array<KeyState, kKeyCodeCount> keys{};
     std::array<KeyboardAxis, 2> axes{{
-        {"Horizontal", {KeyCode::LeftArrow, KeyCode::A}, {KeyCode::RightArrow, KeyCode::D}, GamepadAxis::LeftStickX},
-        {"Vertical", {KeyCode::DownArrow, KeyCode::S}, {KeyCode::UpArrow, KeyCode::W}, GamepadAxis::LeftStickY},
+        {"Horizontal",
+         {KeyCode::LeftArrow, KeyCode::A},
+         {KeyCode::RightArrow, KeyCode::D},
+         GamepadAxis::LeftStickX},
+        {"Vertical",
+         {KeyCode::DownArrow, KeyCode::S},
+         {KeyCode::UpArrow, KeyCode::W},
+         GamepadAxis::LeftStickY},
     }};
     float gamepad[2] = {0, 0};
     std::map<std::string, float, std::less<>> overrides;
@@ -66,7 +72,9 @@ float rawKeyboard(const KeyboardAxis& a) {
     return (pos ? 1.f : 0.f) - (neg ? 1.f : 0.f);
 }
 
-float axisRange(float v) { return std::isfinite(v) ? math::clamp(v, -1.f, 1.f) : 0.f; }
+float axisRange(float v) {
+    return std::isfinite(v) ? math::clamp(v, -1.f, 1.f) : 0.f;
+}
 
 float deadZone(float v) {
     const float m = std::abs(v);
@@ -80,7 +88,9 @@ KeyboardAxis* findAxis(std::string_view name) {
     return nullptr;
 }
 
-float strongest(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+float strongest(float a, float b) {
+    return std::abs(b) > std::abs(a) ? b : a;
+}
 
 float axisValue(std::string_view name, bool raw) {
     InputState& s = st();
@@ -103,8 +113,12 @@ float axisValue(std::string_view name, bool raw) {
 
 }  // namespace
 
-float Input::getAxis(std::string_view name) { return axisValue(name, false); }
-float Input::getAxisRaw(std::string_view name) { return axisValue(name, true); }
+float Input::getAxis(std::string_view name) {
+    return axisValue(name, false);
+}
+float Input::getAxisRaw(std::string_view name) {
+    return axisValue(name, true);
+}
 
 void Input::setAxisOverride(std::string_view name, float value) {
     st().overrides.insert_or_assign(std::string(name), axisRange(value));
@@ -112,7 +126,9 @@ void Input::setAxisOverride(std::string_view name, float value) {
 void Input::clearAxisOverride(std::string_view name) {
     if (auto it = st().overrides.find(name); it != st().overrides.end()) st().overrides.erase(it);
 }
-void Input::clearAxisOverrides() { st().overrides.clear(); }
+void Input::clearAxisOverrides() {
+    st().overrides.clear();
+}
 
 void Input::setVirtualAxis(std::string_view name, float value) {
     st().virtualAxes.insert_or_assign(std::string(name), axisRange(value));
@@ -167,13 +183,25 @@ void Input::setPointerDown(bool down) {
     else
         s.pointerPendingUp = true;
 }
-Vec2 Input::pointerPosition() { return st().pointer; }
-bool Input::pointerHeld() { return st().pointerHeld; }
-bool Input::pointerPressed() { return st().pointerDown; }
-bool Input::pointerReleased() { return st().pointerUp; }
+Vec2 Input::pointerPosition() {
+    return st().pointer;
+}
+bool Input::pointerHeld() {
+    return st().pointerHeld;
+}
+bool Input::pointerPressed() {
+    return st().pointerDown;
+}
+bool Input::pointerReleased() {
+    return st().pointerUp;
+}
 
-Vec3 Input::acceleration() { return st().acceleration; }
-void Input::setAcceleration(Vec3 a) { st().acceleration = a; }
+Vec3 Input::acceleration() {
+    return st().acceleration;
+}
+void Input::setAcceleration(Vec3 a) {
+    st().acceleration = a;
+}
 
 void Input::beginFrame(float realDelta) {
     InputState& s = st();
@@ -198,6 +226,8 @@ void Input::beginFrame(float realDelta) {
     }
 }
 
-void Input::reset() { st() = InputState{}; }
+void Input::reset() {
+    st() = InputState{};
+}
 
 }  // namespace bs

@@ -6,9 +6,15 @@
 namespace bs {
 
 // Input is process-wide; each engine starts from a clean slate so no key stays held across engines.
-InputModule::InputModule() { Input::reset(); }
-InputModule::~InputModule() { Input::reset(); }
+InputModule::InputModule() {
+    Input::reset();
+}
+InputModule::~InputModule() {
+    Input::reset();
+}
 
-void InputModule::sampleInput() { Input::beginFrame(Time::unscaledDeltaTime()); }
+void InputModule::sampleInput() {
+    Input::beginFrame(Time::unscaledDeltaTime());
+}
 
 }  // namespace bs

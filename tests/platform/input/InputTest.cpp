@@ -31,7 +31,9 @@ struct AxisCase {
     float expectedRaw;
 };
 
-void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AxisCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Axes : public InputWorld, public ::testing::WithParamInterface<AxisCase> {};
 
@@ -48,59 +50,69 @@ void hold(test::TestWorld& w, KeyCode k, int frames) {
 
 const AxisCase kAxisCases[] = {
     {"NothingPressedIsZero", [](test::TestWorld& w) { w.step(); }, "Horizontal", 0.f, 0.f},
-    {"RightArrowRampsAtSensitivity", [](test::TestWorld& w) { hold(w, KeyCode::RightArrow, 1); }, "Horizontal",
-     3.f / 60.f, 1.f},
+    {"RightArrowRampsAtSensitivity", [](test::TestWorld& w) { hold(w, KeyCode::RightArrow, 1); },
+     "Horizontal", 3.f / 60.f, 1.f},
     {"HeldLongEnoughReachesOne", [](test::TestWorld& w) { hold(w, KeyCode::D, 30); }, "Horizontal", 1.f, 1.f},
     {"LetterAIsLeft", [](test::TestWorld& w) { hold(w, KeyCode::A, 10); }, "Horizontal", -0.5f, -1.f},
-    {"UpAndWAreVertical", [](test::TestWorld& w) {
+    {"UpAndWAreVertical",
+     [](test::TestWorld& w) {
          Input::setKey(KeyCode::W, true);
          hold(w, KeyCode::UpArrow, 30);
      },
      "Vertical", 1.f, 1.f},
     {"SIsDown", [](test::TestWorld& w) { hold(w, KeyCode::S, 30); }, "Vertical", -1.f, -1.f},
-    {"OppositeKeysCancel", [](test::TestWorld& w) {
+    {"OppositeKeysCancel",
+     [](test::TestWorld& w) {
          Input::setKey(KeyCode::LeftArrow, true);
          hold(w, KeyCode::RightArrow, 30);
      },
      "Horizontal", 0.f, 0.f},
-    {"ReleasedKeyFallsBackAtGravity", [](test::TestWorld& w) {
+    {"ReleasedKeyFallsBackAtGravity",
+     [](test::TestWorld& w) {
          hold(w, KeyCode::RightArrow, 30);
          Input::setKey(KeyCode::RightArrow, false);
          w.runFrames(10);
      },
      "Horizontal", 0.5f, 0.f},
-    {"TurningRoundSnapsThroughZero", [](test::TestWorld& w) {
+    {"TurningRoundSnapsThroughZero",
+     [](test::TestWorld& w) {
          hold(w, KeyCode::RightArrow, 30);
          Input::setKey(KeyCode::RightArrow, false);
          hold(w, KeyCode::LeftArrow, 1);
      },
      "Horizontal", -3.f / 60.f, -1.f},
-    {"StickInsideDeadZoneIsZero", [](test::TestWorld& w) {
+    {"StickInsideDeadZoneIsZero",
+     [](test::TestWorld& w) {
          Input::setGamepadAxis(GamepadAxis::LeftStickX, 0.15f);
          w.step();
      },
      "Horizontal", 0.f, 0.f},
-    {"StickBeyondDeadZoneIsRescaled", [](test::TestWorld& w) {
+    {"StickBeyondDeadZoneIsRescaled",
+     [](test::TestWorld& w) {
          Input::setGamepadAxis(GamepadAxis::LeftStickX, 0.19f + 0.81f * 0.5f);
          w.step();
      },
      "Horizontal", 0.5f, 0.5f},
-    {"StickDownIsNegativeVertical", [](test::TestWorld& w) {
+    {"StickDownIsNegativeVertical",
+     [](test::TestWorld& w) {
          Input::setGamepadAxis(GamepadAxis::LeftStickY, -1.f);
          w.step();
      },
      "Vertical", -1.f, -1.f},
-    {"StrongestSourceWins", [](test::TestWorld& w) {
+    {"StrongestSourceWins",
+     [](test::TestWorld& w) {
          hold(w, KeyCode::RightArrow, 6);  // smoothed 0.3, raw 1
          Input::setVirtualAxis("Horizontal", -0.6f);
      },
      "Horizontal", -0.6f, 1.f},
-    {"KeyboardBeatsWeakerStick", [](test::TestWorld& w) {
+    {"KeyboardBeatsWeakerStick",
+     [](test::TestWorld& w) {
          Input::setVirtualAxis("Horizontal", 0.4f);
          hold(w, KeyCode::LeftArrow, 30);
      },
      "Horizontal", -1.f, -1.f},
-    {"OverrideWinsOverEverything", [](test::TestWorld& w) {
+    {"OverrideWinsOverEverything",
+     [](test::TestWorld& w) {
          Input::setVirtualAxis("Vertical", 1.f);
          hold(w, KeyCode::UpArrow, 30);
          Input::setAxisOverride("Vertical", -0.25f);
@@ -108,7 +120,8 @@ const AxisCase kAxisCases[] = {
      "Vertical", -0.25f, -0.25f},
     {"OverrideIsClampedToTheAxisRange", [](test::TestWorld&) { Input::setAxisOverride("Horizontal", 7.f); },
      "Horizontal", 1.f, 1.f},
-    {"ClearedOverrideGivesBackTheKeys", [](test::TestWorld& w) {
+    {"ClearedOverrideGivesBackTheKeys",
+     [](test::TestWorld& w) {
          Input::setAxisOverride("Horizontal", 0.7f);
          hold(w, KeyCode::RightArrow, 30);
          Input::clearAxisOverride("Horizontal");
@@ -116,7 +129,8 @@ const AxisCase kAxisCases[] = {
      "Horizontal", 1.f, 1.f},
     {"VirtualAxisOfAnyName", [](test::TestWorld&) { Input::setVirtualAxis("Turret", 0.8f); }, "Turret", 0.8f,
      0.8f},
-    {"NotANumberFromADeviceReadsAsRest", [](test::TestWorld& w) {
+    {"NotANumberFromADeviceReadsAsRest",
+     [](test::TestWorld& w) {
          Input::setGamepadAxis(GamepadAxis::LeftStickX, std::nanf(""));
          w.step();
      },

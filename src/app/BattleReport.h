@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/StateGame.h"
+#include "platform/core/Component.h"
+
+// Watches a battle the way a spectator would and prints one line per happening: bots spawned, volleys
+// fired, hits, ships sunk, score, progress, the end of the match; and a summary.
+class BattleReport : public bs::Component {
+public:
+    struct Summary {
+        int botsSpawned = 0;
+        int botsSunk = 0;
+        int volleysPlayer = 0;
+        int volleysBots = 0;
+        int hitsOnBots = 0;
+        int hitsOnPlayer = 0;
+        int score = 0;
+        int progress = 0;
+        int goal = 0;
+        StateGame::Stats outcome = StateGame::Stats::Game;
+        float endTime = -1;
+    };
+
+    std::FILE* out = stdout;
+
+    void onEnable() override;
+    void onDisable() override;
+    void lateUpdate() override;
+
+    const Summary& summary() const { return summary_; }
+    bool finished() const { return summary_.outcome == StateGame::Stats::Win || summary_.outcome == StateGame::Stats::Lose; }
+    void printSummary();
+
+private:
+    void onDie(bs::GameObject& ship);
+    void onScore(int value);
+    void onProgress(int current, int max);
+    void onState(StateGame::Stats s);
+    void line(const std::string& text);
+
+    Summary summary_;
+    std::map<std::uint64_t, int> health_;       // ship serial -> last health seen
+    std::map<std::uint64_t, bool> ballFree_;    // cannon-ball serial -> free last frame
+    std::map<std::uint64_t, bool> knownBots_;
+};

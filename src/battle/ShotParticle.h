@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace bs {
+class ParticleSystem;
+}
+
+// A muzzle flash: the particle effects of its object, shown at a gun for a fixed time.
+class ShotParticle : public bs::Component {
+public:
+    float delayDeactive = 1;
+    std::vector<bs::Ref<bs::ParticleSystem>> particles;
+    bool IsFree = true;
+
+    void fields(bs::FieldVisitor& v) override;
+    void awake() override;
+
+    void ActiveParticles(const bs::Vec3& newPosition);
+    void Init();
+
+private:
+    bs::Routine deactivateLater();
+};
