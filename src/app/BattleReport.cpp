@@ -81,6 +81,14 @@ void BattleReport::lateUpdate() {
 }
 
 void BattleReport::onDie(bs::GameObject& ship) {
+    // The killing hit: the health component leaves the ship with it, so the frame's poll cannot see it.
+    auto it = health_.find(ship.serial());
+    const bool bot = TypeObject::IsNeedType(ship, TypeObject::Types::Bot);
+    if (it != health_.end() && it->second > 0) {
+        (bot ? summary_.hitsOnBots : summary_.hitsOnPlayer) += 1;
+        line("hit: " + shipName(ship) + " -" + std::to_string(it->second) + " (sunk)");
+        it->second = 0;
+    }
     if (TypeObject::IsNeedType(ship, TypeObject::Types::Bot)) {
         ++summary_.botsSunk;
         line("bot sunk: " + shipName(ship));
