@@ -85,8 +85,9 @@ void MoveBot::turn() {
     const bs::Vec3 toPlayer = player->transform().position() - transform().position();
     directionLookAt = bs::math::rotate(bs::math::angleAxis(currentAngleLookAt, bs::math::kUp), toPlayer);
     bs::Transform& t = transform();
-    t.setRotation(bs::math::slerp(t.rotation(), bs::math::lookRotation(directionLookAt, bs::math::kUp),
-                                  2.f * bs::Time::fixedDeltaTime()));
+    t.setRotation(bs::math::lerp(t.rotation(),
+                                              bs::math::lookRotation(directionLookAt, bs::math::kUp),
+                                              2.f * bs::Time::fixedDeltaTime()));
 }
 
 void MoveBot::sink() {

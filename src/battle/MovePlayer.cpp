@@ -38,6 +38,6 @@ void MovePlayer::fixedUpdate() {
     if (myRig) myRig->addForce(direction * speedPlayer);
     if (direction == bs::Vec3(0.f)) return;
     bs::Transform& t = transform();
-    t.setRotation(bs::math::slerp(t.rotation(), bs::math::lookRotation(direction, bs::math::kUp),
-                                  2.f * bs::Time::fixedDeltaTime()));
+    t.setRotation(bs::math::lerp(t.rotation(), bs::math::lookRotation(direction, bs::math::kUp),
+                                              2.f * bs::Time::fixedDeltaTime()));
 }

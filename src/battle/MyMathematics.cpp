@@ -2,4 +2,6 @@
 
 #include "platform/core/Random.h"
 
-int MyMathematics::RandomSing() { return bs::Random::range(0, 2) == 0 ? 1 : -1; }
+int MyMathematics::RandomSing() {
+    return bs::Random::range(0, 2) == 0 ? 1 : -1;
+}

@@ -55,6 +55,19 @@ TEST_F(MoveBotTest, ApproachesThePlayerBowFirstThenSwingsABroadsideWithinRange) 
     EXPECT_NEAR(bs::math::angle(look, b.transform().forward()), 0.f, 3.f);
 }
 
+TEST_F(MoveBotTest, EachStepTurnsTheBowByTheLinearBlendOfTwiceTheStep) {
+    bs::GameObject& p = player({0.f, 0.f, 0.f});
+    bs::GameObject& b = bot({0.f, 0.f, 120.f}, -90.f);
+    pin(b);
+    ASSERT_TRUE(world.runUntil([&] { return static_cast<bool>(moveOf(b).player); }, 1.f));
+    for (int i = 0; i < 3; ++i) {
+        const float before = std::fabs(bearingOfPlayer(b, p));
+        world.runFrames(1);
+        EXPECT_NEAR(std::fabs(bearingOfPlayer(b, p)), before - turnOfOneStep(before, 2.f * kStep), 0.05f)
+            << "step " << i;
+    }
+}
+
 TEST_F(MoveBotTest, AttackStopsPushingSoTheShipOnlyDrifts) {
     bs::GameObject& p = player({0.f, 0.f, 0.f});
     bs::GameObject& b = bot({0.f, 0.f, 50.f});

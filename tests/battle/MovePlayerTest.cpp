@@ -66,11 +66,25 @@ TEST_F(MovePlayerTest, StickRightPushesAlongWorldXWhateverTheHeadingAndTurnsTheB
 }
 
 TEST_F(MovePlayerTest, OneStepTurnsByTwiceTheStepOfTheWayToTheStick) {
-    bs::GameObject& s = ship(0.f);
-    bs::Input::setAxisOverride("Horizontal", 1.f);
-    world.runFrames(1);
-    // Normalised interpolation by 0.04 from 90 degrees away covers about 4 % of the turn.
-    EXPECT_NEAR(bowAngleTo(s, bs::math::kRight), 90.f * (1.f - 2.f * kStep), 0.3f);
+    // A spherical blend would cover 4 % of the angle (3.6 and 7.2 degrees); the linear one covers less,
+    // and the farther the stick points from the bow, the less.
+    struct Case {
+        float horizontal;
+        float vertical;
+        bs::Vec3 wanted;
+        float awayDeg;
+    };
+    for (Case c : {Case{1.f, 0.f, bs::math::kRight, 90.f}, Case{0.f, -1.f, bs::math::kBack, 180.f}}) {
+        SCOPED_TRACE(testing::Message() << c.awayDeg << " degrees away");
+        bs::GameObject& s = ship(0.f);
+        bs::Input::setAxisOverride("Horizontal", c.horizontal);
+        bs::Input::setAxisOverride("Vertical", c.vertical);
+        world.runFrames(1);
+        EXPECT_NEAR(bowAngleTo(s, c.wanted), c.awayDeg - turnOfOneStep(c.awayDeg, 2.f * kStep), 0.05f);
+        bs::Input::clearAxisOverrides();
+        engine().destroy(s);
+        world.runFrames(1);
+    }
 }
 
 TEST_F(MovePlayerTest, StickAtRestAddsNoForceAndKeepsTheHeadingWhileTheShipDrifts) {

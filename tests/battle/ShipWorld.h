@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ struct Parts {
 class ShipWorld : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.02f;
+
+    // Degrees one turn step covers from `awayDeg` off the wanted heading: ships blend rotations linearly
+    // by `t` and normalise, which covers a share of the chord between them rather than of the angle.
+    static float turnOfOneStep(float awayDeg, float t) {
+        const float half = 0.5f * awayDeg * bs::math::kDeg2Rad;
+        return 2.f * std::atan2(t * std::sin(half), (1.f - t) + t * std::cos(half)) * bs::math::kRad2Deg;
+    }
 
     ShipWorld() : world(options()) {
         bs::registerGameTypes();

@@ -54,6 +54,14 @@ Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+Quat lerp(const Quat& a, const Quat& b, float t) {
+    t = clamp01(t);
+    // q and -q are the same rotation; blending towards the nearer sign keeps the turn the short way round.
+    const Quat end = glm::dot(a, b) < 0.f ? -b : b;
+    const Quat blend = a * (1.f - t) + end * t;
+    return glm::dot(blend, blend) < 1e-12f ? b : glm::normalize(blend);
+}
+
 Quat slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, clamp01(t))); }
 
 float angle(const Quat& a, const Quat& b) {

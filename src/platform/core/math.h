@@ -46,7 +46,10 @@ Quat angleAxis(float deg, const Vec3& axis);
 // A zero forward gives the identity.
 Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
 
-// Normalised interpolation of rotations, factor clamped to [0, 1].
+// Normalised linear interpolation of rotations (blend the short way round, then normalise), factor
+// clamped to [0, 1]: covers a share of the chord between the rotations, not of the angle.
+Quat lerp(const Quat& a, const Quat& b, float t);
+// Spherical interpolation of rotations, factor clamped to [0, 1]: covers a share of the angle.
 Quat slerp(const Quat& a, const Quat& b, float t);
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 // Angle between two rotations in degrees.

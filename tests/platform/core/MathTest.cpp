@@ -141,3 +141,27 @@ TEST(RandomRanges, SameSeedSameSequence) {
 
 }  // namespace
 }  // namespace bs
+
+namespace bs {
+namespace {
+
+TEST(MathConventions, NormalisedLerpOfRotationsCoversAShareOfTheChord) {
+    struct C {
+        float awayDeg, t;
+    } cases[] = {{90, 0.04f}, {180 - 1e-3f, 0.04f}, {30, 0.5f}, {90, 1.f}, {90, 2.f}, {90, -1.f}};
+    for (const auto& c : cases) {
+        const Quat from = math::identity(), to = math::euler(0, c.awayDeg, 0);
+        const float t = math::clamp01(c.t);
+        const float half = 0.5f * c.awayDeg * math::kDeg2Rad;
+        const float expected = 2.f * std::atan2(t * std::sin(half), (1.f - t) + t * std::cos(half)) * math::kRad2Deg;
+        const Quat q = math::lerp(from, to, c.t);
+        EXPECT_NEAR(glm::length(q), 1.f, 1e-5f);
+        EXPECT_NEAR(math::angle(from, q), expected, 0.02f) << c.awayDeg << " " << c.t;
+    }
+    // The short way round: q and -q are the same rotation.
+    const Quat a = math::euler(0, 10, 0), b = -math::euler(0, 20, 0);
+    EXPECT_NEAR(math::angle(a, math::lerp(a, b, 0.5f)), 5.f, 0.05f);
+}
+
+}  // namespace
+}  // namespace bs
