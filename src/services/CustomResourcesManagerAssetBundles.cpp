@@ -187,7 +187,8 @@ std::string CustomResourcesManagerAssetBundles::SpeedText(float progress) const 
 
 std::string CustomResourcesManagerAssetBundles::TimeText(float progress) const {
     const double per = static_cast<double>(currentLoadingTime * static_cast<float>(packagesCount));
-    const double remaining = size * (1.0 - static_cast<double>(progress / static_cast<float>(packagesCount)));
+    // The share still to come is worked out in float, as the progress itself is.
+    const double remaining = size * static_cast<double>(1.0f - progress / static_cast<float>(packagesCount));
     const double rate = size * progress / per;
     const double estimate = RoundHalfEven(remaining / rate, 0);
     // Nothing has arrived yet (or the size is unknown): there is no estimate to show.
@@ -239,7 +240,7 @@ bs::Routine CustomResourcesManagerAssetBundles::LoadSequence() {
     try {
         isCached = bs::AssetBundleCache::isVersionCached(package, version, checksum);
     } catch (const std::exception& e) {
-        bs::Log::exception(e.what());
+        bs::Log::error(e.what());
         LogError(std::string("AssetBundle loading error!\n") + e.what());
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,10 @@
 
 #include "platform/bundle/AssetBundleBuilder.h"
 #include "platform/bundle/AssetBundleCache.h"
+#include "platform/bundle/BundleCacheStore.h"
 #include "platform/bundle/Crc32.h"
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/net/StreamingData.h"
 #include "platform/scene/SceneManager.h"
 #include "sdk/support/QuorLogger.h"
@@ -226,6 +229,34 @@ TEST_F(AssetBundleLoaderTest, MissingDescriptionOrBundleAreLogged) {
     runLoader();
     ASSERT_EQ(log.errors().size(), 2u);
     EXPECT_NE(log.errors()[1].find("could not be read from"), std::string::npos) << log.errors()[1];
+    EXPECT_EQ(bs::SceneManager::activeScene().name, "Menu");
+}
+
+// A cache that cannot be asked is reported twice, to the engine log as an error and through the
+// host's logger, and loading goes on.
+TEST_F(AssetBundleLoaderTest, UnreadableCacheIsLoggedAndTheNextSceneStillOpens) {
+    writeInfo("100", "1", "0");
+    const fs::path blocked = bs::BundleCacheStore(bs::AssetBundleCache::directory())
+                                 .bundleDirectory((folder / "package").string());
+    fs::create_directories(blocked.parent_path());
+    std::ofstream(blocked) << "a file where the bundle's folder belongs";
+    std::vector<std::pair<bs::LogType, std::string>> entries;
+    bs::Log::messageReceived().subscribe(
+        this, 9,
+        [&entries](const std::string& m, const std::string&, bs::LogType k) { entries.emplace_back(k, m); });
+    Loader::nextSceneName = "Menu";
+    runLoader();
+    bs::Log::messageReceived().unsubscribe(this, 9);
+
+    const auto loaderLine = std::find_if(entries.begin(), entries.end(), [](const auto& e) {
+        return e.second.rfind("CustomResourceManager: AssetBundle loading error!\n", 0) == 0;
+    });
+    ASSERT_NE(loaderLine, entries.end());
+    ASSERT_NE(loaderLine, entries.begin());
+    const auto& engineLine = *(loaderLine - 1);
+    EXPECT_EQ(engineLine.first, bs::LogType::Error);
+    EXPECT_EQ(loaderLine->second, "CustomResourceManager: AssetBundle loading error!\n" + engineLine.second);
+    for (const auto& e : entries) EXPECT_NE(e.first, bs::LogType::Exception) << e.second;
     EXPECT_EQ(bs::SceneManager::activeScene().name, "Menu");
 }
 

@@ -324,7 +324,7 @@ TEST(LocalizationContent, ShippedFilesHaveEveryKeyInEnglishAndRussian) {
     }
     for (const char* key :
          {"play", "pause", "resume", "restart", "menu", "victory", "defeat", "take", "get_x3", "no_internet",
-          "upgrade", "price", "update_checking", "loading", "level"})
+          "upgrade", "price", "update_checking", "loading", "level", "quit"})
         EXPECT_TRUE(Localizator::HasString(key)) << key;
     Localizator::Reset();
     QuorConfigFiles::ResetState();

@@ -35,7 +35,7 @@ QuorLogger QuorLogger::GetInstance(const char* logPrefix) {
 QuorLogger QuorLogger::GetInstance(std::string_view logPrefix) {
     QuorLogger logger;
     logger.logPrefix = std::string(logPrefix);
-    if (!logger.logPrefix.empty() && logger.logPrefix.back() != ' ') logger.logPrefix += ' ';
+    if (logger.logPrefix.empty() || logger.logPrefix.back() != ' ') logger.logPrefix += ' ';
     return logger;
 }
 

@@ -20,8 +20,8 @@ public:
     // The shared logger with an empty prefix; its HandleLog is the one attached to the engine log.
     static QuorLogger Logger;
 
-    // A new logger each call. A prefix that does not end with a blank gets one; a null or empty
-    // prefix writes messages alone.
+    // A new logger each call. A prefix that does not end with a blank gets one (so an empty prefix
+    // becomes a single blank); a null prefix writes messages alone.
     static QuorLogger GetInstance(const char* logPrefix);
     static QuorLogger GetInstance(std::string_view logPrefix);
 

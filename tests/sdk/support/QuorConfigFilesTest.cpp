@@ -203,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoLanguages", File::ProjectInfo,
                   projectFile([](auto& t) { erase(t, "available_languages"); }),
                   projectFailure(P + "available_languages field parsing failed!")},
+        ErrorCase{"LanguagesNotArray", File::ProjectInfo,
+                  projectFile([](auto& t) { t["available_languages"] = "EN"; }),
+                  projectFailure(P + "available_languages field parsing failed!")},
         ErrorCase{"NoBannerMethod", File::ProjectInfo,
                   projectFile([](auto& t) { erase(t, "banner_method"); }),
                   projectFailure(P + "banner_method field parsing failed!")},
@@ -250,6 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
                   projectFile([](auto& t) { t["orientation"] = "portrait"; }),
                   projectFailure(P + "orientation field has invalid value!")},
         ErrorCase{"NoResolutions", File::ProjectInfo, projectFile([](auto& t) { erase(t, "resolutions"); }),
+                  projectFailure(P + "resolutions field parsing failed!")},
+        ErrorCase{"ResolutionsNotArray", File::ProjectInfo, projectFile([](auto& t) {
+                      t["resolutions"] = QuorJsonTable{{"0", "1080x1920"}};
+                  }),
                   projectFailure(P + "resolutions field parsing failed!")},
         ErrorCase{"BannerMethodNotText", File::ProjectInfo,
                   projectFile([](auto& t) { t["banner_method"] = 3; }),

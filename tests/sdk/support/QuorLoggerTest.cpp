@@ -57,7 +57,7 @@ TEST_F(QuorLoggerTest, PrefixGetsOneBlank) {
         {"QuorEvents: ", "QuorEvents: hello"},
         {"Two  ", "Two  hello"},
         {nullptr, "hello"},
-        {"", "hello"},
+        {"", " hello"},
     };
     for (const Case& c : cases) {
         lines.clear();
