@@ -32,7 +32,10 @@ std::string CommandLine::usage() {
     return "usage: broadside [--headless] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
            "                 [--frames N | --seconds S] [--scene NAME] [--autoplay] [--level N]\n"
            "                 [--device-id ID] [--language NAME] [--platform KIND]\n"
-           "                 [--editor 0|1] [--debug-build 0|1] [--frame-step S]\n";
+           "                 [--editor 0|1] [--debug-build 0|1] [--frame-step S]\n"
+           "                 [--screenshot PATH]\n"
+           "Without --headless the game opens a window (falling back to a headless autoplay run when\n"
+           "there is no display); --screenshot writes a PNG after --frames frames (default 1) and exits.\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -58,6 +61,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(c.dataDir)) return std::nullopt;
         } else if (a == "--content-dir") {
             if (!value(c.contentDir)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(c.screenshot)) return std::nullopt;
+            if (c.screenshot.empty()) {
+                error = "--screenshot needs a file path";
+                return std::nullopt;
+            }
         } else if (a == "--scene") {
             if (!value(c.scene)) return std::nullopt;
         } else if (a == "--seed") {
@@ -122,6 +131,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     if (c.frames && c.seconds) {
         error = "--frames and --seconds cannot be used together";
+        return std::nullopt;
+    }
+    if (!c.screenshot.empty() && c.headless) {
+        error = "--screenshot needs the window (not --headless)";
         return std::nullopt;
     }
     return c;

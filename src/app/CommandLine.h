@@ -26,6 +26,8 @@ struct CommandLine {
     std::optional<bool> editor;
     std::optional<bool> debugBuild;
     float frameStep = 1.f / 60.f;
+    // Window mode: write a PNG of the frame after --frames frames and exit.
+    std::string screenshot;
 
     // Parses argv; on a bad option returns nothing and fills `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

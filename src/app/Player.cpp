@@ -12,6 +12,7 @@
 #include "app/Autopilot.h"
 #include "app/BattleReport.h"
 #include "app/GameTypes.h"
+#include "app/WindowHost.h"
 #include "services/PrefsHelper.h"
 #include "platform/setup/EngineSetup.h"
 
@@ -103,10 +104,30 @@ int Player::run(const CommandLine& cmd) {
         EngineSetup::stop(engine);
         return 2;
     }
+    if (!cmd.headless) {
+        if (auto host = WindowHost::open(*engine, cmd)) {
+            Log::info("Broadside " + Application::version() + ", data dir " + Application::dataDir() + ", seed " +
+                      std::to_string(cfg.seed));
+            const int code = host->run(cmd);
+            engine->notifyQuit();
+            Audio::shutdown();
+            // The renderer's GL objects go with the engine, while the window's context still exists.
+            EngineSetup::stop(engine);
+            host.reset();
+            return code;
+        }
+        if (!cmd.screenshot.empty()) {
+            Log::error("cannot take a screenshot without a window");
+            Audio::shutdown();
+            EngineSetup::stop(engine);
+            return 1;
+        }
+        Log::warning("cannot open a window: playing headless with the autopilot instead");
+    }
     Log::info("Broadside " + Application::version() + " (headless), data dir " + Application::dataDir() +
               ", seed " + std::to_string(cfg.seed));
 
-    if (cmd.autoplay) {
+    if (cmd.autoplay || !cmd.headless) {
         const int code = autoplay(*engine, cmd);
         engine->notifyQuit();
         Audio::shutdown();
