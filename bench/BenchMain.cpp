@@ -25,7 +25,7 @@ public:
         ConsoleReporter::ReportRuns(report);
         for (const Run& run : report) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            Sample& s = samples_[run.run_name.function_name];
+            Sample& s = samples_[run.run_name.str()];
             s.seconds += run.real_accumulated_time / static_cast<double>(run.iterations);
             s.count += 1;
         }

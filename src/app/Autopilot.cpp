@@ -45,7 +45,16 @@ void Autopilot::update() {
     const BaseHealth* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::infinity();
     bs::Vec3 crowd(0);
-    for (BaseHealth* h : bs::Engine::current().findObjectsOfType<BaseHealth>()) {
+    if (!spawner_ && bs::Time::frameCount() - spawnerSearchFrame_ >= 60) {
+        spawnerSearchFrame_ = bs::Time::frameCount();
+        spawner_ = bs::Ref<SpawnBots>(bs::Engine::current().findObjectOfType<SpawnBots>());
+    }
+    std::vector<BaseHealth*> bots;
+    if (spawner_)
+        for (const auto& bot : spawner_->SpawnObjects)
+            if (bot)
+                if (BaseHealth* h = bot->getComponent<BaseHealth>()) bots.push_back(h);
+    for (BaseHealth* h : bots) {
         if (h->CurrentHealth <= 0 || !TypeObject::IsNeedType(h->gameObject(), TypeObject::Types::Bot)) continue;
         const bs::Vec3 p = flat(h->transform().position());
         const float d = bs::math::distance(p, me);

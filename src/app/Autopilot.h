@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/SpawnBots.h"
 #include "platform/core/Component.h"
 #include "platform/core/math.h"
 
@@ -23,4 +24,6 @@ private:
     float idleSeconds_ = 0.f;
     int exploreLeg_ = -1;
     bs::Vec3 exploreHeading_{0, 0, 1};
+    bs::Ref<SpawnBots> spawner_;
+    int spawnerSearchFrame_ = -1000;
 };

@@ -4,6 +4,8 @@
 
 #include "battle/BaseAttack.h"
 #include "battle/BaseHealth.h"
+#include "battle/FindPlayer.h"
+#include "battle/PoolShipCores.h"
 #include "battle/ProgressController.h"
 #include "battle/ScoreController.h"
 #include "battle/ShipCore.h"
@@ -39,12 +41,28 @@ void BattleReport::line(const std::string& text) {
     std::fflush(out);
 }
 
+std::vector<bs::GameObject*> BattleReport::ships() {
+    std::vector<bs::GameObject*> out;
+    if (bs::Transform* player = FindPlayer::Find()) out.push_back(&player->gameObject());
+    if (!spawner_ && bs::Time::frameCount() - spawnerSearchFrame_ >= 60) {
+        spawnerSearchFrame_ = bs::Time::frameCount();
+        spawner_ = bs::Ref<SpawnBots>(bs::Engine::current().findObjectOfType<SpawnBots>());
+    }
+    if (spawner_)
+        for (const auto& bot : spawner_->SpawnObjects)
+            if (bot) out.push_back(bot.get());
+    return out;
+}
+
 void BattleReport::lateUpdate() {
     bs::Engine& e = bs::Engine::current();
-    if (summary_.goal == 0)
+    if (summary_.goal == 0 && bs::Time::frameCount() % 60 == 1)
         if (ProgressController* p = e.findObjectOfType<ProgressController>()) summary_.goal = p->maxDieBot;
-    for (BaseHealth* h : e.findObjectsOfType<BaseHealth>()) {
-        bs::GameObject& ship = h->gameObject();
+    const std::vector<bs::GameObject*> inPlay = ships();
+    for (bs::GameObject* shipObject : inPlay) {
+        BaseHealth* h = shipObject->getComponent<BaseHealth>();
+        if (!h) continue;
+        bs::GameObject& ship = *shipObject;
         const std::uint64_t id = ship.serial();
         const bool bot = TypeObject::IsNeedType(ship, TypeObject::Types::Bot);
         if (bot && !knownBots_.count(id)) {
@@ -63,15 +81,19 @@ void BattleReport::lateUpdate() {
         health_[id] = h->CurrentHealth;
     }
     std::map<std::uint64_t, bool> launched;
-    for (ShipCore* ball : e.findObjectsOfType<ShipCore>(true)) {
+    if (!PoolShipCores::Instance) return;
+    for (const auto& ref : PoolShipCores::Instance->shipCores) {
+        ShipCore* ball = ref.get();
+        if (!ball) continue;
         const std::uint64_t id = ball->serial();
         auto it = ballFree_.find(id);
         if (!ball->IsFree && (it == ballFree_.end() || it->second)) launched[id] = true;
         ballFree_[id] = ball->IsFree;
     }
     if (launched.empty()) return;
-    for (BaseAttack* a : e.findObjectsOfType<BaseAttack>()) {
-        if (!a->shipCore || !launched.count(a->shipCore->serial())) continue;
+    for (bs::GameObject* shipObject : inPlay) {
+        BaseAttack* a = shipObject->getComponent<BaseAttack>();
+        if (!a || !a->shipCore || !launched.count(a->shipCore->serial())) continue;
         const bool byPlayer = a->TypeTarget == TypeObject::Types::Bot;
         (byPlayer ? summary_.volleysPlayer : summary_.volleysBots) += 1;
         const char* side = a->BoardShip == BaseAttack::BoardsShip::Right ? "right" : "left";

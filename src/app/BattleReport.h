@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/SpawnBots.h"
 #include "battle/StateGame.h"
 #include "platform/core/Component.h"
 
@@ -37,6 +38,8 @@ public:
     void printSummary();
 
 private:
+    // The ships in play: the player's and the spawner's bots (no scan of the whole world every frame).
+    std::vector<bs::GameObject*> ships();
     void onDie(bs::GameObject& ship);
     void onScore(int value);
     void onProgress(int current, int max);
@@ -47,4 +50,6 @@ private:
     std::map<std::uint64_t, int> health_;       // ship serial -> last health seen
     std::map<std::uint64_t, bool> ballFree_;    // cannon-ball serial -> free last frame
     std::map<std::uint64_t, bool> knownBots_;
+    bs::Ref<SpawnBots> spawner_;
+    int spawnerSearchFrame_ = -1000;
 };
