@@ -12,7 +12,10 @@ public:
     void fields(FieldVisitor& v) override;
 
     const Vec3& size() const { return size_; }
-    void setSize(const Vec3& s) { size_ = s; }
+    void setSize(const Vec3& s) {
+        size_ = s;
+        settingsChanged();
+    }
 
 protected:
     ShapeKind kind() const override { return ShapeKind::Box; }

@@ -27,17 +27,26 @@ void Collider::onDestroy() {
     if (module_) module_->colliderDestroyed(*this);
 }
 
+void Collider::settingsChanged() {
+    settingsPending_ = true;
+    if (listed_ && module_) module_->colliderSettingsChanged();
+}
+
+// A visitor may write the fields, so the shape is checked against them at the next sync.
 void Collider::fields(FieldVisitor& v) {
+    settingsChanged();
     v.field("isTrigger", isTrigger_);
     v.field("center", center_);
 }
 
 void Collider::setIsTrigger(bool trigger) {
     isTrigger_ = trigger;
+    settingsChanged();
 }
 
 void Collider::setCenter(const Vec3& c) {
     center_ = c;
+    settingsChanged();
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

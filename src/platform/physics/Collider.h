@@ -35,6 +35,8 @@ protected:
     virtual Vec3 extent() const = 0;
     // Plane size or radius after the object's scale; the centre is scaled by the caller.
     virtual void scaleInto(ShapeGeometry& g, const Vec3& lossyScale) const = 0;
+    // Subclasses call this whenever their extent may have changed.
+    void settingsChanged();
 
 private:
     friend class PhysicsModule;
@@ -47,6 +49,12 @@ private:
     // The static body of a collider that moves with no rigid body.
     BodyId ownBody_;
     Ref<Rigidbody> attached_;
+    // Set while the module lists the collider; `order_` grows with each listing, so sorting by it
+    // gives the module's list order.
+    bool listed_ = false;
+    // Set when a setting the shape is built from may have changed since the module last looked.
+    bool settingsPending_ = false;
+    std::uint64_t order_ = 0;
     struct Applied {
         bool isTrigger = false;
         Vec3 center{0.f};

@@ -59,6 +59,7 @@ PhysicsModule::PhysicsModule() = default;
 PhysicsModule::~PhysicsModule() {
     for (Collider* c : colliders_) {
         c->module_ = nullptr;
+        c->listed_ = false;
         c->shape_ = {};
         c->ownBody_ = {};
     }
@@ -101,9 +102,18 @@ void PhysicsModule::syncTransforms() {
         applySettings(*rb);
         if (rb->transform().dirty) pushBody(*rb);
     }
-    for (Collider* c : colliders_) {
-        Transform& t = c->transform();
+    // Only transforms seen dirty need their flag cleared afterwards; nothing below writes a transform.
+    cleared_.clear();
+    const bool anyPending = settingsPending_;
+    settingsPending_ = false;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Transform& t = *colliderTransforms_[i];
+        if (!t.dirty && !anyPending) continue;
+        Collider* c = colliders_[i];
+        if (!t.dirty && !c->settingsPending_) continue;
+        c->settingsPending_ = false;
         if (t.dirty) {
+            cleared_.push_back(&t);
             // A reparented collider may belong to another body now.
             if (attachTarget(*c) != c->attached_.get()) attach(*c);
             if (c->ownBody_) world_.setTransform(c->ownBody_, plane(t.position()), yawOf(t.rotation()));
@@ -114,7 +124,7 @@ void PhysicsModule::syncTransforms() {
         }
     }
     for (Rigidbody* rb : bodies_) rb->transform().dirty = false;
-    for (Collider* c : colliders_) c->transform().dirty = false;
+    for (Transform* t : cleared_) t->dirty = false;
 }
 
 std::vector<Collider*> PhysicsModule::overlapSphere(const Vec3& centre, float radius) {
@@ -154,9 +164,11 @@ void PhysicsModule::rigidbodyDisabled(Rigidbody& rb) {
     rb.body_ = {};
     eraseOne(bodies_, &rb);
     // Move the shapes off the body first, or they would go with it.
-    for (Collider* c : colliders_) {
-        if (world_.shapeBody(c->shape_) == body) attach(*c);
+    std::vector<Collider*> onBody;
+    for (ShapeId shape : world_.bodyShapes(body)) {
+        onBody.push_back(reinterpret_cast<Collider*>(world_.shapeUserData(shape)));
     }
+    reattach(std::move(onBody));
     world_.destroyBody(body);
 }
 
@@ -191,12 +203,19 @@ void PhysicsModule::colliderEnabled(Collider& c) {
     if (c.shape_) return;
     c.module_ = this;
     colliders_.push_back(&c);
+    colliderTransforms_.push_back(&c.transform());
+    c.listed_ = true;
+    c.order_ = nextOrder_++;
     attach(c);
 }
 
 void PhysicsModule::colliderDisabled(Collider& c) {
     if (!c.shape_ && !c.ownBody_) return;
-    eraseOne(colliders_, &c);
+    if (auto it = std::find(colliders_.begin(), colliders_.end(), &c); it != colliders_.end()) {
+        colliderTransforms_.erase(colliderTransforms_.begin() + (it - colliders_.begin()));
+        colliders_.erase(it);
+    }
+    c.listed_ = false;
     world_.destroyShape(c.shape_);
     if (c.ownBody_) world_.destroyBody(c.ownBody_);
     c.shape_ = {};
@@ -241,10 +260,14 @@ void PhysicsModule::attach(Collider& c) {
 }
 
 void PhysicsModule::reattachBelow(Transform& root) {
-    for (Collider* c : colliders_) {
-        const Transform& t = c->transform();
-        if (&t == &root || t.isChildOf(root)) attach(*c);
-    }
+    reattach(root.gameObject().getComponentsInChildren<Collider>(true));
+}
+
+void PhysicsModule::reattach(std::vector<Collider*> found) {
+    std::erase_if(found, [this](const Collider* c) { return !c->listed_ || c->module_ != this; });
+    std::sort(found.begin(), found.end(),
+              [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+    for (Collider* c : found) attach(*c);
 }
 
 void PhysicsModule::updateShape(Collider& c) {

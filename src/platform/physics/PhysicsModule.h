@@ -44,10 +44,13 @@ public:
     void colliderEnabled(Collider& c);
     void colliderDisabled(Collider& c);
     void colliderDestroyed(Collider& c);
+    void colliderSettingsChanged() { settingsPending_ = true; }
 
 private:
     void attach(Collider& c);
     void reattachBelow(Transform& root);
+    // Re-attaches the listed colliders among `found`, in list order.
+    void reattach(std::vector<Collider*> found);
     void updateShape(Collider& c);
     void pushBody(Rigidbody& rb);
     void readBack(Rigidbody& rb);
@@ -58,6 +61,12 @@ private:
     PhysicsWorld world_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    // The transform of each listed collider, at the same index: the sync scans these alone and
+    // looks at a collider only when its transform moved or some collider's settings changed.
+    std::vector<Transform*> colliderTransforms_;
+    bool settingsPending_ = false;
+    std::vector<Transform*> cleared_;
+    std::uint64_t nextOrder_ = 1;
 };
 
 }  // namespace bs

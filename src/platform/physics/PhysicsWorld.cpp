@@ -85,6 +85,8 @@ struct PhysicsWorld::Impl {
         float mass = 1.f;
         bool freezeX = false;
         bool freezeZ = false;
+        // Ids of the shapes on the body, disabled ones included, so the body goes with them cheaply.
+        std::vector<std::uint32_t> shapes;
     };
     struct Shape {
         std::uint32_t body = 0;
@@ -100,11 +102,24 @@ struct PhysicsWorld::Impl {
     ContactRecorder recorder{contacts};
     std::unordered_map<std::uint32_t, Body> bodies;
     std::map<std::uint32_t, Shape> shapes;
+    // Bodies with a frozen position axis, in the order they were frozen; the step holds only these.
+    std::vector<std::uint32_t> frozen;
     std::uint32_t nextBody = 1;
     std::uint32_t nextShape = 1;
     bool stepping = false;
 
     Impl() { world.SetContactListener(&recorder); }
+
+    static void removeId(std::vector<std::uint32_t>& ids, std::uint32_t id) {
+        auto it = std::find(ids.begin(), ids.end(), id);
+        if (it != ids.end()) ids.erase(it);
+    }
+
+    void updateFrozen(std::uint32_t id, const Body& b) {
+        const bool listed = std::find(frozen.begin(), frozen.end(), id) != frozen.end();
+        if ((b.freezeX || b.freezeZ) && !listed) frozen.push_back(id);
+        if (!(b.freezeX || b.freezeZ) && listed) removeId(frozen, id);
+    }
 
     bool locked(const char* what) const {
         if (!stepping) return false;
@@ -228,6 +243,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     b.freezeZ = def.freezePositionZ;
     std::uint32_t id = impl_->nextBody++;
     auto& stored = impl_->bodies.emplace(id, b).first->second;
+    impl_->updateFrozen(id, stored);
     impl_->applyMass(stored);
     return BodyId{id};
 }
@@ -236,9 +252,8 @@ void PhysicsWorld::destroyBody(BodyId id) {
     if (impl_->locked("destroyBody")) return;
     Impl::Body* b = impl_->findBody(id);
     if (!b) return;
-    for (auto it = impl_->shapes.begin(); it != impl_->shapes.end();) {
-        it = it->second.body == id.value ? impl_->shapes.erase(it) : std::next(it);
-    }
+    for (std::uint32_t shape : b->shapes) impl_->shapes.erase(shape);
+    impl_->removeId(impl_->frozen, id.value);
     impl_->world.DestroyBody(b->body);
     impl_->bodies.erase(id.value);
 }
@@ -321,6 +336,7 @@ void PhysicsWorld::setFreezePosition(BodyId id, bool x, bool z) {
     if (!b) return;
     b->freezeX = x;
     b->freezeZ = z;
+    impl_->updateFrozen(id.value, *b);
 }
 
 void PhysicsWorld::addForce(BodyId id, Vec2 force) {
@@ -400,6 +416,7 @@ ShapeId PhysicsWorld::createShape(BodyId bodyId, const ShapeDef& def) {
     s.enabled = def.enabled;
     s.userData = def.userData;
     Impl::Shape& stored = impl_->shapes.emplace(id, s).first->second;
+    impl_->bodies.at(bodyId.value).shapes.push_back(id);
     if (stored.enabled) impl_->createFixture(id, stored);
     return ShapeId{id};
 }
@@ -409,6 +426,7 @@ void PhysicsWorld::destroyShape(ShapeId id) {
     Impl::Shape* s = impl_->findShape(id);
     if (!s) return;
     impl_->destroyFixture(*s);
+    impl_->removeId(impl_->bodies.at(s->body).shapes, id.value);
     impl_->shapes.erase(id.value);
 }
 
@@ -485,8 +503,19 @@ void PhysicsWorld::setShapeBody(ShapeId id, BodyId bodyId) {
     if (!s || !impl_->findBody(bodyId) || s->body == bodyId.value) return;
     bool had = s->fixture != nullptr;
     impl_->destroyFixture(*s);
+    impl_->removeId(impl_->bodies.at(s->body).shapes, id.value);
     s->body = bodyId.value;
+    impl_->bodies.at(bodyId.value).shapes.push_back(id.value);
     if (had) impl_->createFixture(id.value, *s);
+}
+
+std::vector<ShapeId> PhysicsWorld::bodyShapes(BodyId id) const {
+    std::vector<ShapeId> out;
+    if (const Impl::Body* b = impl_->findBody(id)) {
+        for (std::uint32_t shape : b->shapes) out.push_back(ShapeId{shape});
+        std::sort(out.begin(), out.end());
+    }
+    return out;
 }
 
 BodyId PhysicsWorld::shapeBody(ShapeId id) const {
@@ -507,10 +536,9 @@ void PhysicsWorld::step(float dt) {
         b2Vec2 position;
     };
     std::vector<Held> held;
-    for (auto& [id, b] : impl_->bodies) {
-        if ((b.freezeX || b.freezeZ) && b.body->GetType() == b2_dynamicBody) {
-            held.push_back({&b, b.body->GetPosition()});
-        }
+    for (std::uint32_t id : impl_->frozen) {
+        Impl::Body& b = impl_->bodies.at(id);
+        if (b.body->GetType() == b2_dynamicBody) held.push_back({&b, b.body->GetPosition()});
     }
     impl_->stepping = true;
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);

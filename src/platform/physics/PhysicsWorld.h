@@ -122,6 +122,8 @@ public:
     // Moves the shape to another body, keeping its id and geometry.
     void setShapeBody(ShapeId shape, BodyId body);
     BodyId shapeBody(ShapeId shape) const;
+    // The body's shapes, disabled ones included, in creation order.
+    std::vector<ShapeId> bodyShapes(BodyId body) const;
     std::uintptr_t shapeUserData(ShapeId shape) const;
 
     void step(float dt);

@@ -12,7 +12,10 @@ public:
     void fields(FieldVisitor& v) override;
 
     float radius() const { return radius_; }
-    void setRadius(float r) { radius_ = r; }
+    void setRadius(float r) {
+        radius_ = r;
+        settingsChanged();
+    }
 
 protected:
     ShapeKind kind() const override { return ShapeKind::Circle; }

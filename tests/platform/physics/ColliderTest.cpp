@@ -74,6 +74,43 @@ TEST_F(ColliderTest, TriggerFlagCanChangeWhileInTheWorld) {
     EXPECT_EQ(heard(rock), std::vector<std::string>{"Ship"});
 }
 
+// The sync skips colliders whose transform did not move, so a settings change alone must still reach
+// the world, also when only one of many settled colliders changes.
+TEST_F(ColliderTest, SettingsChangedOnASettledColliderReachTheWorld) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& box, GameObject& ball);
+        Vec3 newlyInside;
+    };
+    for (Case c : {Case{"box size",
+                        [](GameObject&b, GameObject&) {
+                            b.getComponent<BoxCollider>()->setSize({6.f, 1.f, 1.f});
+                        },
+                        {22.5f, 0.f, 0.f}},
+                   Case{"centre",
+                        [](GameObject&b, GameObject&) {
+                            b.getComponent<BoxCollider>()->setCenter({3.f, 0.f, 0.f});
+                        },
+                        {23.f, 0.f, 0.f}},
+                   Case{"sphere radius",
+                        [](GameObject&, GameObject&s) { s.getComponent<SphereCollider>()->setRadius(3.f); },
+                        {-17.5f, 0.f, 0.f}}}) {
+        GameObject& box = object("Box", {20.f, 0.f, 0.f});
+        box.addComponent<BoxCollider>();
+        GameObject& ball = object("Ball", {-20.f, 0.f, 0.f});
+        ball.addComponent<SphereCollider>();
+        for (int i = 0; i < 5; ++i) object("Still", {0.f, 0.f, 40.f + 3.f * i}).addComponent<BoxCollider>();
+        steps(2);
+        EXPECT_FALSE(hits(c.newlyInside)) << c.what;
+        c.change(box, ball);
+        steps(1);
+        EXPECT_TRUE(hits(c.newlyInside)) << c.what;
+        world.engine().destroy(box);
+        world.engine().destroy(ball);
+        steps(1);
+    }
+}
+
 TEST_F(ColliderTest, AttachedRigidbodyIsTheNearestOneAbove) {
     GameObject& root = object("Ship", {0.f, 0.f, 0.f});
     Rigidbody& outer = root.addComponent<Rigidbody>();

@@ -392,6 +392,47 @@ TEST_F(PhysicsWorldTest, ShapeMovedToAnotherBodyKeepsItsIdAndFollowsIt) {
     EXPECT_TRUE(world.hasShape(moving));
 }
 
+// The body keeps its own list of shapes; it must follow moves, removals and disabled shapes.
+TEST_F(PhysicsWorldTest, BodyShapesFollowMovesRemovalsAndDisabledShapes) {
+    BodyId a = body(BodyType::Static);
+    BodyId b = body(BodyType::Dynamic, {5, 0});
+    ShapeId s1 = box(a, {1, 1});
+    ShapeId s2 = box(b, {1, 1});
+    ShapeId s3 = box(a, {1, 1});
+    ShapeId gone = box(a, {1, 1});
+    world.setShapeEnabled(s3, false);
+    world.destroyShape(gone);
+    world.setShapeBody(s1, b);
+    EXPECT_EQ(world.bodyShapes(a), std::vector<ShapeId>{s3});
+    EXPECT_EQ(world.bodyShapes(b), (std::vector<ShapeId>{s1, s2}));
+    world.setShapeBody(s1, a);
+    EXPECT_EQ(world.bodyShapes(a), (std::vector<ShapeId>{s1, s3}));
+    world.destroyBody(a);
+    EXPECT_FALSE(world.hasShape(s1));
+    EXPECT_FALSE(world.hasShape(s3));
+    EXPECT_TRUE(world.hasShape(s2));
+    EXPECT_TRUE(world.bodyShapes(a).empty());
+    EXPECT_EQ(world.shapeCount(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, FrozenAxesCanBeLiftedAndFrozenBodiesDestroyed) {
+    BodyId gone = body(BodyType::Dynamic, {-5, 0});
+    box(gone, {1, 1});
+    world.setFreezePosition(gone, true, true);
+    BodyId b = body(BodyType::Dynamic, {2, 3});
+    box(b, {1, 1});
+    world.setFreezePosition(b, true, true);
+    world.destroyBody(gone);
+    world.addForce(b, {4.f, 4.f});
+    world.step(kStep);
+    EXPECT_EQ(world.position(b), Vec2(2, 3));
+    world.setFreezePosition(b, false, false);
+    world.addForce(b, {4.f, 4.f});
+    world.step(kStep);
+    EXPECT_GT(world.position(b).x, 2.f);
+    EXPECT_GT(world.position(b).y, 3.f);
+}
+
 TEST_F(PhysicsWorldTest, NumbersThatAreNotNumbersAreIgnored) {
     BodyId b = body(BodyType::Dynamic, {1, 2});
     box(b, {1, 1});
