@@ -1,5 +1,7 @@
 #include "services/TextCase.h"
 
+#include "platform/core/Utf8.h"
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -39,23 +41,7 @@ bool decode(std::string_view s, std::size_t& i, char32_t& cp) {
     return true;
 }
 
-void encode(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+void encode(std::string& out, char32_t cp) { bs::appendUtf8(out, cp); }
 
 char32_t mapCase(char32_t cp, bool toUpper) {
     if (cp < 0x80) {

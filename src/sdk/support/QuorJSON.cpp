@@ -1,5 +1,7 @@
 #include "sdk/support/QuorJSON.h"
 
+#include "platform/core/Utf8.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -88,23 +90,7 @@ bool utf16Remaining(const Reader& r, std::size_t at, std::size_t count) {
     return units >= count;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+void appendUtf8(std::string& out, std::uint32_t cp) { bs::appendUtf8(out, static_cast<char32_t>(cp)); }
 
 void EatWhitespace(const Reader& r, std::size_t& index) {
     while (index < r.length) {
