@@ -46,8 +46,6 @@ private:
 
     PhysicsModule* module_ = nullptr;
     ShapeId shape_;
-    // The static body of a collider that moves with no rigid body.
-    BodyId ownBody_;
     Ref<Rigidbody> attached_;
     // Set while the module lists the collider; `order_` grows with each listing, so sorting by it
     // gives the module's list order.

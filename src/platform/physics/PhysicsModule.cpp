@@ -61,7 +61,6 @@ PhysicsModule::~PhysicsModule() {
         c->module_ = nullptr;
         c->listed_ = false;
         c->shape_ = {};
-        c->ownBody_ = {};
     }
     for (Rigidbody* rb : bodies_) {
         rb->module_ = nullptr;
@@ -116,7 +115,6 @@ void PhysicsModule::syncTransforms() {
             cleared_.push_back(&t);
             // A reparented collider may belong to another body now.
             if (attachTarget(*c) != c->attached_.get()) attach(*c);
-            if (c->ownBody_) world_.setTransform(c->ownBody_, plane(t.position()), yawOf(t.rotation()));
         }
         const Collider::Applied& a = c->applied_;
         if (t.dirty || a.isTrigger != c->isTrigger_ || a.center != c->center_ || a.extent != c->extent()) {
@@ -172,6 +170,22 @@ void PhysicsModule::rigidbodyDisabled(Rigidbody& rb) {
     world_.destroyBody(body);
 }
 
+BodyId PhysicsModule::ground() {
+    if (!world_.hasBody(ground_)) {
+        BodyDef def;
+        def.type = BodyType::Static;
+        ground_ = world_.createBody(def);
+    }
+    return ground_;
+}
+
+void PhysicsModule::releaseGround() {
+    if (ground_ && world_.bodyShapeCount(ground_) == 0) {
+        world_.destroyBody(ground_);
+        ground_ = {};
+    }
+}
+
 void PhysicsModule::applySettings(Rigidbody& rb) {
     if (!rb.body_) return;
     Rigidbody::Applied& a = rb.applied_;
@@ -210,17 +224,16 @@ void PhysicsModule::colliderEnabled(Collider& c) {
 }
 
 void PhysicsModule::colliderDisabled(Collider& c) {
-    if (!c.shape_ && !c.ownBody_) return;
+    if (!c.shape_) return;
     if (auto it = std::find(colliders_.begin(), colliders_.end(), &c); it != colliders_.end()) {
         colliderTransforms_.erase(colliderTransforms_.begin() + (it - colliders_.begin()));
         colliders_.erase(it);
     }
     c.listed_ = false;
     world_.destroyShape(c.shape_);
-    if (c.ownBody_) world_.destroyBody(c.ownBody_);
     c.shape_ = {};
-    c.ownBody_ = {};
     c.attached_ = nullptr;
+    releaseGround();
 }
 
 void PhysicsModule::colliderDestroyed(Collider& c) {
@@ -229,34 +242,21 @@ void PhysicsModule::colliderDestroyed(Collider& c) {
 
 void PhysicsModule::attach(Collider& c) {
     Rigidbody* target = attachTarget(c);
-    Transform& t = c.transform();
-    BodyId body;
-    if (target) {
-        body = target->body_;
-    } else {
-        if (!c.ownBody_) {
-            BodyDef def;
-            def.type = BodyType::Static;
-            def.position = plane(t.position());
-            def.yaw = yawOf(t.rotation());
-            c.ownBody_ = world_.createBody(def);
-        }
-        body = c.ownBody_;
-    }
+    const BodyId body = target ? target->body_ : ground();
     if (!c.shape_) {
+        // Built in place at once, so creating it wakes only what is near where it will be.
+        c.attached_ = target;
         ShapeDef def;
+        def.geometry = geometryOf(c);
         def.sensor = c.isTrigger_;
         def.userData = reinterpret_cast<std::uintptr_t>(&c);
         c.shape_ = world_.createShape(body, def);
     } else {
         world_.setShapeBody(c.shape_, body);
     }
-    if (target && c.ownBody_) {
-        world_.destroyBody(c.ownBody_);
-        c.ownBody_ = {};
-    }
     c.attached_ = target;
     updateShape(c);
+    if (target) releaseGround();
 }
 
 void PhysicsModule::reattachBelow(Transform& root) {
@@ -271,16 +271,24 @@ void PhysicsModule::reattach(std::vector<Collider*> found) {
 }
 
 void PhysicsModule::updateShape(Collider& c) {
-    const Transform& t = c.transform();
-    const Transform& frame = c.attached_ ? c.attached_->transform() : t;
-    ShapeGeometry g;
-    c.scaleInto(g, t.lossyScale());
-    const float frameYaw = yawOf(frame.rotation());
-    g.center = turn(plane(t.transformPoint(c.center_)) - plane(frame.position()), -frameYaw);
-    g.yaw = yawOf(t.rotation()) - frameYaw;
-    world_.setShapeGeometry(c.shape_, g);
+    world_.setShapeGeometry(c.shape_, geometryOf(c));
     world_.setShapeSensor(c.shape_, c.isTrigger_);
     c.applied_ = {c.isTrigger_, c.center_, c.extent()};
+}
+
+ShapeGeometry PhysicsModule::geometryOf(const Collider& c) const {
+    const Transform& t = c.transform();
+    ShapeGeometry g;
+    c.scaleInto(g, t.lossyScale());
+    g.center = plane(t.transformPoint(c.center_));
+    g.yaw = yawOf(t.rotation());
+    if (c.attached_) {
+        const Transform& frame = c.attached_->transform();
+        const float frameYaw = yawOf(frame.rotation());
+        g.center = turn(g.center - plane(frame.position()), -frameYaw);
+        g.yaw -= frameYaw;
+    }
+    return g;
 }
 
 void PhysicsModule::pushBody(Rigidbody& rb) {

@@ -48,10 +48,16 @@ public:
 
 private:
     void attach(Collider& c);
+    // The one static body that carries every collider without a rigid body, their shapes placed in
+    // world coordinates; it exists while it carries any.
+    BodyId ground();
+    void releaseGround();
     void reattachBelow(Transform& root);
     // Re-attaches the listed colliders among `found`, in list order.
     void reattach(std::vector<Collider*> found);
     void updateShape(Collider& c);
+    // The collider's shape in the frame of its rigid body, or in world coordinates without one.
+    ShapeGeometry geometryOf(const Collider& c) const;
     void pushBody(Rigidbody& rb);
     void readBack(Rigidbody& rb);
     void dispatchContacts();
@@ -59,6 +65,7 @@ private:
     Collider* colliderOf(ShapeId shape) const;
 
     PhysicsWorld world_;
+    BodyId ground_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     // The transform of each listed collider, at the same index: the sync scans these alone and

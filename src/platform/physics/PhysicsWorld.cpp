@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -52,20 +54,32 @@ b2BodyType toB2(BodyType t) {
     return b2_staticBody;
 }
 
-// Records sensor begin-contacts while the world steps; it never touches the world itself.
+std::uint32_t idOf(b2Fixture* f) {
+    return static_cast<std::uint32_t>(f->GetUserData().pointer);
+}
+
+using ShapePair = std::pair<std::uint32_t, std::uint32_t>;
+ShapePair pairOf(std::uint32_t a, std::uint32_t b) {
+    return a < b ? ShapePair{a, b} : ShapePair{b, a};
+}
+
+// Records sensor begin-contacts while the world steps; it never touches the world itself. Pairs
+// listed in `kept` were already touching before their fixture was rebuilt, so they do not begin again.
 class ContactRecorder : public b2ContactListener {
 public:
-    explicit ContactRecorder(std::vector<SensorContact>& out) : out_(out) {}
+    ContactRecorder(std::vector<SensorContact>& out, const std::set<ShapePair>& kept)
+        : out_(out), kept_(kept) {}
     void BeginContact(b2Contact* contact) override {
         b2Fixture* a = contact->GetFixtureA();
         b2Fixture* b = contact->GetFixtureB();
         if (!a->IsSensor() && !b->IsSensor()) return;
-        out_.push_back({ShapeId{static_cast<std::uint32_t>(a->GetUserData().pointer)},
-                        ShapeId{static_cast<std::uint32_t>(b->GetUserData().pointer)}});
+        if (!kept_.empty() && kept_.count(pairOf(idOf(a), idOf(b)))) return;
+        out_.push_back({ShapeId{idOf(a)}, ShapeId{idOf(b)}});
     }
 
 private:
     std::vector<SensorContact>& out_;
+    const std::set<ShapePair>& kept_;
 };
 
 class FixtureCollector : public b2QueryCallback {
@@ -99,7 +113,9 @@ struct PhysicsWorld::Impl {
 
     b2World world{b2Vec2(0.f, 0.f)};
     std::vector<SensorContact> contacts;
-    ContactRecorder recorder{contacts};
+    // Sensor pairs that touched when a static fixture was rebuilt; they hold until the next step ends.
+    std::set<ShapePair> kept;
+    ContactRecorder recorder{contacts, kept};
     std::unordered_map<std::uint32_t, Body> bodies;
     std::map<std::uint32_t, Shape> shapes;
     // Bodies with a frozen position axis, in the order they were frozen; the step holds only these.
@@ -166,6 +182,14 @@ struct PhysicsWorld::Impl {
         body->SetMassData(&md);
     }
 
+    void wakeAround(const b2AABB& box) {
+        FixtureCollector near;
+        world.QueryAABB(&near, box);
+        for (b2Fixture* other : near.found) {
+            if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
+        }
+    }
+
     // A sleeping body does not notice a teleport or a new shape next to it, so wake whatever may now
     // touch: the body itself, or for a static body the bodies around its shapes.
     void wake(b2Body* body) {
@@ -173,13 +197,21 @@ struct PhysicsWorld::Impl {
             body->SetAwake(true);
             return;
         }
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            FixtureCollector near;
-            world.QueryAABB(&near, f->GetAABB(0));
-            for (b2Fixture* other : near.found) {
-                if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
-            }
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) wakeAround(f->GetAABB(0));
+    }
+
+    // A static body may carry many shapes, so a change to one wakes only around that one.
+    void wakeFor(b2Body* body, b2Fixture* fixture) {
+        if (body->GetType() == b2_staticBody) {
+            wakeAround(fixture->GetAABB(0));
+        } else {
+            wake(body);
         }
+    }
+
+    void forgetKept(std::uint32_t id) {
+        if (kept.empty()) return;
+        std::erase_if(kept, [id](const ShapePair& p) { return p.first == id || p.second == id; });
     }
 
     void fillPolygon(b2PolygonShape& poly, const ShapeGeometry& g) {
@@ -210,16 +242,35 @@ struct PhysicsWorld::Impl {
         }
         s.fixture = b.body->CreateFixture(&fd);
         applyMass(b);
-        wake(b.body);
+        wakeFor(b.body, s.fixture);
     }
 
-    void destroyFixture(Shape& s) {
+    void destroyFixture(std::uint32_t id, Shape& s) {
         if (!s.fixture) return;
+        forgetKept(id);
         Body& b = bodies.at(s.body);
         b.body->DestroyFixture(s.fixture);
         s.fixture = nullptr;
         applyMass(b);
-        wake(b.body);
+        // The shapes left on a static body stay where they were, so none of them needs to wake anything.
+        if (b.body->GetType() != b2_staticBody) wake(b.body);
+    }
+
+    // Re-setting a static body's transform would refresh every shape on it; rebuilding the one fixture
+    // costs the same however many share the body. Sensor pairs that touch now must not begin again.
+    void rebuildStatic(std::uint32_t id, Shape& s) {
+        std::vector<ShapePair> touching;
+        for (b2ContactEdge* e = s.fixture->GetBody()->GetContactList(); e; e = e->next) {
+            b2Contact* k = e->contact;
+            b2Fixture* a = k->GetFixtureA();
+            b2Fixture* b = k->GetFixtureB();
+            if (a != s.fixture && b != s.fixture) continue;
+            if (!k->IsTouching() || (!a->IsSensor() && !b->IsSensor())) continue;
+            touching.push_back(pairOf(idOf(a), idOf(b)));
+        }
+        destroyFixture(id, s);
+        createFixture(id, s);
+        kept.insert(touching.begin(), touching.end());
     }
 };
 
@@ -425,7 +476,7 @@ void PhysicsWorld::destroyShape(ShapeId id) {
     if (impl_->locked("destroyShape")) return;
     Impl::Shape* s = impl_->findShape(id);
     if (!s) return;
-    impl_->destroyFixture(*s);
+    impl_->destroyFixture(id.value, *s);
     impl_->removeId(impl_->bodies.at(s->body).shapes, id.value);
     impl_->shapes.erase(id.value);
 }
@@ -442,8 +493,13 @@ void PhysicsWorld::setShapeGeometry(ShapeId id, const ShapeGeometry& geometry) {
     s->geometry = geometry;
     if (!s->fixture) return;
     if (!sameKind) {
-        impl_->destroyFixture(*s);
+        impl_->destroyFixture(id.value, *s);
         impl_->createFixture(id.value, *s);
+        return;
+    }
+    Impl::Body& b = impl_->bodies.at(s->body);
+    if (b.body->GetType() == b2_staticBody) {
+        impl_->rebuildStatic(id.value, *s);
         return;
     }
     // Reshaping in place keeps the contacts; re-setting the transform refreshes the broad-phase box.
@@ -452,7 +508,6 @@ void PhysicsWorld::setShapeGeometry(ShapeId id, const ShapeGeometry& geometry) {
     } else {
         impl_->fillCircle(*static_cast<b2CircleShape*>(s->fixture->GetShape()), geometry);
     }
-    Impl::Body& b = impl_->bodies.at(s->body);
     b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
     impl_->applyMass(b);
     impl_->wake(b.body);
@@ -471,7 +526,7 @@ void PhysicsWorld::setShapeSensor(ShapeId id, bool sensor) {
     if (!s->fixture) return;
     // A new fixture starts its contacts afresh, so a shape that becomes a sensor where it already
     // touches something reports that as an enter.
-    impl_->destroyFixture(*s);
+    impl_->destroyFixture(id.value, *s);
     impl_->createFixture(id.value, *s);
 }
 
@@ -488,7 +543,7 @@ void PhysicsWorld::setShapeEnabled(ShapeId id, bool enabled) {
     if (enabled) {
         impl_->createFixture(id.value, *s);
     } else {
-        impl_->destroyFixture(*s);
+        impl_->destroyFixture(id.value, *s);
     }
 }
 
@@ -502,11 +557,16 @@ void PhysicsWorld::setShapeBody(ShapeId id, BodyId bodyId) {
     Impl::Shape* s = impl_->findShape(id);
     if (!s || !impl_->findBody(bodyId) || s->body == bodyId.value) return;
     bool had = s->fixture != nullptr;
-    impl_->destroyFixture(*s);
+    impl_->destroyFixture(id.value, *s);
     impl_->removeId(impl_->bodies.at(s->body).shapes, id.value);
     s->body = bodyId.value;
     impl_->bodies.at(bodyId.value).shapes.push_back(id.value);
     if (had) impl_->createFixture(id.value, *s);
+}
+
+std::size_t PhysicsWorld::bodyShapeCount(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b ? b->shapes.size() : 0;
 }
 
 std::vector<ShapeId> PhysicsWorld::bodyShapes(BodyId id) const {
@@ -543,6 +603,7 @@ void PhysicsWorld::step(float dt) {
     impl_->stepping = true;
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     impl_->stepping = false;
+    impl_->kept.clear();
     for (const Held& h : held) {
         b2Body* body = h.body->body;
         b2Vec2 p = body->GetPosition();

@@ -124,6 +124,7 @@ public:
     BodyId shapeBody(ShapeId shape) const;
     // The body's shapes, disabled ones included, in creation order.
     std::vector<ShapeId> bodyShapes(BodyId body) const;
+    std::size_t bodyShapeCount(BodyId body) const;
     std::uintptr_t shapeUserData(ShapeId shape) const;
 
     void step(float dt);

@@ -39,6 +39,44 @@ TEST_F(PhysicsModuleTest, StaticTriggerBlockHearsADynamicShipSailingIn) {
     EXPECT_EQ(heard(area).size(), 1u) << "staying inside is no new enter";
 }
 
+// Colliders without a rigid body all sit on one static body in world coordinates, so moving one by
+// code, or giving its object a rigid body later, must carry just that shape along.
+TEST_F(PhysicsModuleTest, StaticCollidersShareOneBodyAndMoveAlone) {
+    GameObject& rock = island("Rock", {30.f, 0.f, 0.f}, 2.f);
+    island("Reef", {-30.f, 0.f, 0.f}, 2.f);
+    GameObject& area = block("Block", {0.f, 0.f, 0.f}, 20.f);
+    GameObject& player = ship("Player", {0.f, 0.f, 0.f});
+    steps(2);
+    EXPECT_EQ(physics.world().bodyCount(), 2u) << "the player's body and the shared static one";
+    ASSERT_EQ(heard(area), Names{"Player"});
+
+    area.transform().setPosition({2.f, 0.f, 0.f});
+    area.transform().setRotation(math::angleAxis(45.f, math::kUp));
+    rock.transform().setPosition({10.f, 0.f, 5.f});
+    steps(2);
+    EXPECT_EQ(heard(area), Names{"Player"}) << "a trigger moved around the ship does not enter again";
+    EXPECT_EQ(names(physics.overlapSphere({10.f, 0.f, 6.5f}, 0.f)), Names{"Rock"});
+    EXPECT_TRUE(physics.overlapSphere({30.f, 0.f, 0.f}, 1.f).empty());
+    // The turned block reaches further along its diagonal than along the axes.
+    EXPECT_EQ(names(physics.overlapSphere({2.f + 13.f, 0.f, 0.f}, 0.f)), Names{"Block"});
+
+    rock.addComponent<Rigidbody>();
+    steps(1);
+    EXPECT_EQ(physics.world().bodyCount(), 3u);
+    Collider* rockCollider = rock.getComponent<Collider>();
+    EXPECT_EQ(rockCollider->attachedRigidbody(), rock.getComponent<Rigidbody>());
+    rock.transform().setPosition({-10.f, 0.f, -5.f});
+    steps(1);
+    EXPECT_EQ(names(physics.overlapSphere({-10.f, 0.f, -6.5f}, 0.f)), Names{"Rock"});
+    EXPECT_EQ(names(physics.overlapSphere({10.f, 0.f, 5.f}, 1.f)), Names{"Block"}) << "the rock left";
+    EXPECT_EQ(names(physics.overlapSphere({-30.f, 0.f, 0.f}, 1.f)), Names{"Reef"});
+
+    world.engine().destroy(player);
+    world.engine().destroy(rock);
+    steps(1);
+    EXPECT_EQ(physics.world().bodyCount(), 1u) << "the shared body stays while it carries colliders";
+}
+
 TEST_F(PhysicsModuleTest, DisabledColliderIsOutOfContacts) {
     GameObject& hull = ship("Ship", {0.f, 0.f, 0.f});
     hull.getComponent<BoxCollider>()->setEnabled(false);

@@ -306,6 +306,33 @@ TEST_F(PhysicsWorldTest, ReshapingATouchingSensorDoesNotEnterAgain) {
     EXPECT_EQ(world.overlapCircle({3.9f, 0}, 0.f), std::vector<ShapeId>{core});
 }
 
+// Static shapes share one body; each is rebuilt alone when it changes, so a touching one must not
+// enter again while a neighbour on the same body that comes to touch does.
+TEST_F(PhysicsWorldTest, StaticSensorsSharingABodyReshapeOneAtATime) {
+    BodyId ship = body(BodyType::Dynamic, {0, 0});
+    ShapeId hull = box(ship, {2, 2});
+    BodyId ground = body(BodyType::Static);
+    ShapeId near = box(ground, {4, 4}, true);
+    ShapeId far = box(ground, {2, 2}, true, {20, 0});
+    world.step(kStep);
+    ASSERT_EQ(world.takeContacts().size(), 1u);
+
+    world.setShapeGeometry(near, ShapeGeometry{ShapeKind::Box, {1, 0}, {6, 6}, 0.5f, 30.f});
+    world.setShapeGeometry(far, ShapeGeometry{ShapeKind::Box, {1, 0}, {2, 2}, 0.5f, 0.f});
+    world.step(kStep);
+    auto contacts = world.takeContacts();
+    ASSERT_EQ(contacts.size(), 1u) << "only the shape that came to the ship enters";
+    EXPECT_TRUE((contacts[0].a == far && contacts[0].b == hull) ||
+                (contacts[0].a == hull && contacts[0].b == far));
+    EXPECT_EQ(world.overlapCircle({3.5f, 0}, 0.f), std::vector<ShapeId>{near});
+
+    world.setShapeEnabled(hull, false);
+    world.setShapeEnabled(hull, true);
+    world.setShapeGeometry(near, ShapeGeometry{ShapeKind::Box, {0, 0}, {6, 6}, 0.5f, 0.f});
+    world.step(kStep);
+    EXPECT_EQ(world.takeContacts().size(), 2u) << "a shape enabled again enters both sensors anew";
+}
+
 TEST_F(PhysicsWorldTest, ShapeCreatedInsideASensorEntersOnTheNextStep) {
     BodyId trigger = body(BodyType::Static, {0, 0});
     box(trigger, {10, 10}, true);
