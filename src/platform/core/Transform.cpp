@@ -9,9 +9,37 @@
 
 namespace bs {
 
+namespace {
+std::vector<Transform*>& writtenList() {
+    static std::vector<Transform*> list;
+    return list;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (!inWritten_) return;
+    auto& list = writtenList();
+    std::replace(list.begin(), list.end(), this, static_cast<Transform*>(nullptr));
+}
+
+void Transform::takeWritten(std::vector<Transform*>& out) {
+    out.clear();
+    auto& list = writtenList();
+    for (Transform* t : list) {
+        if (!t) continue;
+        t->inWritten_ = false;
+        out.push_back(t);
+    }
+    list.clear();
+}
+
 void Transform::touch() {
     ++version_;
     dirty = true;
+    if (!inWritten_) {
+        inWritten_ = true;
+        writtenList().push_back(this);
+    }
     for (Transform* c : children_) c->touch();
 }
 

@@ -68,6 +68,12 @@ public:
     std::uint32_t version() const { return version_; }
     // Set when code moved the transform since the physics world last read it.
     bool dirty = false;
+    // Hands over (and forgets) the transforms written since the last call, each once; destroyed ones are
+    // left out. The physics sync reads these instead of visiting every transform of the world.
+    static void takeWritten(std::vector<Transform*>& out);
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     void detachFromParent();
 
@@ -82,6 +88,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t version_ = 0;
+    bool inWritten_ = false;
 };
 
 }  // namespace bs

@@ -105,24 +105,37 @@ void PhysicsModule::syncTransforms() {
     cleared_.clear();
     const bool anyPending = settingsPending_;
     settingsPending_ = false;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Transform& t = *colliderTransforms_[i];
-        if (!t.dirty && !anyPending) continue;
-        Collider* c = colliders_[i];
-        if (!t.dirty && !c->settingsPending_) continue;
-        c->settingsPending_ = false;
-        if (t.dirty) {
-            cleared_.push_back(&t);
-            // A reparented collider may belong to another body now.
-            if (attachTarget(*c) != c->attached_.get()) attach(*c);
+    Transform::takeWritten(written_);
+    if (anyPending) {
+        for (std::size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i], *colliderTransforms_[i]);
+    } else {
+        // Only colliders whose transform was written, in listing order as a full scan would visit them.
+        touched_.clear();
+        for (Transform* t : written_) {
+            if (!t->dirty) continue;
+            auto it = collidersByTransform_.find(t);
+            if (it == collidersByTransform_.end()) continue;
+            touched_.insert(touched_.end(), it->second.begin(), it->second.end());
         }
-        const Collider::Applied& a = c->applied_;
-        if (t.dirty || a.isTrigger != c->isTrigger_ || a.center != c->center_ || a.extent != c->extent()) {
-            updateShape(*c);
-        }
+        std::sort(touched_.begin(), touched_.end(),
+                  [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+        touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+        for (Collider* c : touched_) syncCollider(*c, c->transform());
     }
     for (Rigidbody* rb : bodies_) rb->transform().dirty = false;
     for (Transform* t : cleared_) t->dirty = false;
+}
+
+void PhysicsModule::syncCollider(Collider& c, Transform& t) {
+    if (!t.dirty && !c.settingsPending_) return;
+    c.settingsPending_ = false;
+    if (t.dirty) {
+        cleared_.push_back(&t);
+        // A reparented collider may belong to another body now.
+        if (attachTarget(c) != c.attached_.get()) attach(c);
+    }
+    const Collider::Applied& a = c.applied_;
+    if (t.dirty || a.isTrigger != c.isTrigger_ || a.center != c.center_ || a.extent != c.extent()) updateShape(c);
 }
 
 std::vector<Collider*> PhysicsModule::overlapSphere(const Vec3& centre, float radius) {
@@ -218,6 +231,7 @@ void PhysicsModule::colliderEnabled(Collider& c) {
     c.module_ = this;
     colliders_.push_back(&c);
     colliderTransforms_.push_back(&c.transform());
+    collidersByTransform_[&c.transform()].push_back(&c);
     c.listed_ = true;
     c.order_ = nextOrder_++;
     attach(c);
@@ -228,6 +242,11 @@ void PhysicsModule::colliderDisabled(Collider& c) {
     if (auto it = std::find(colliders_.begin(), colliders_.end(), &c); it != colliders_.end()) {
         colliderTransforms_.erase(colliderTransforms_.begin() + (it - colliders_.begin()));
         colliders_.erase(it);
+    }
+    if (auto m = collidersByTransform_.find(&c.transform()); m != collidersByTransform_.end()) {
+        auto& v = m->second;
+        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        if (v.empty()) collidersByTransform_.erase(m);
     }
     c.listed_ = false;
     world_.destroyShape(c.shape_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -73,6 +74,12 @@ private:
     std::vector<Transform*> colliderTransforms_;
     bool settingsPending_ = false;
     std::vector<Transform*> cleared_;
+    // Listed colliders by their transform, so the transforms written since the last sync lead straight
+    // to the colliders that need it.
+    std::unordered_map<const Transform*, std::vector<Collider*>> collidersByTransform_;
+    std::vector<Transform*> written_;
+    std::vector<Collider*> touched_;
+    void syncCollider(Collider& c, Transform& t);
     std::uint64_t nextOrder_ = 1;
 };
 
