@@ -17,9 +17,7 @@ std::vector<Transform*>& writtenList() {
 }  // namespace
 
 Transform::~Transform() {
-    if (!inWritten_) return;
-    auto& list = writtenList();
-    std::replace(list.begin(), list.end(), this, static_cast<Transform*>(nullptr));
+    if (writtenIndex_ >= 0) writtenList()[static_cast<std::size_t>(writtenIndex_)] = nullptr;
 }
 
 void Transform::takeWritten(std::vector<Transform*>& out) {
@@ -27,7 +25,7 @@ void Transform::takeWritten(std::vector<Transform*>& out) {
     auto& list = writtenList();
     for (Transform* t : list) {
         if (!t) continue;
-        t->inWritten_ = false;
+        t->writtenIndex_ = -1;
         out.push_back(t);
     }
     list.clear();
@@ -36,9 +34,10 @@ void Transform::takeWritten(std::vector<Transform*>& out) {
 void Transform::touch() {
     ++version_;
     dirty = true;
-    if (!inWritten_) {
-        inWritten_ = true;
-        writtenList().push_back(this);
+    if (writtenIndex_ < 0) {
+        auto& list = writtenList();
+        writtenIndex_ = static_cast<int>(list.size());
+        list.push_back(this);
     }
     for (Transform* c : children_) c->touch();
 }

@@ -88,7 +88,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t version_ = 0;
-    bool inWritten_ = false;
+    int writtenIndex_ = -1;  // place in the written list, or -1
 };
 
 }  // namespace bs

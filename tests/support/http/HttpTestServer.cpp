@@ -148,6 +148,10 @@ std::uint16_t HttpTestServer::unresponsivePort() {
             int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
             connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
             queueFillers_.push_back(filler);
+            // Let the handshake finish (or be dropped) before the next one, so that on a busy machine
+            // the queue is really full before a test's own connection arrives.
+            pollfd p{filler, POLLOUT, 0};
+            poll(&p, 1, i == 0 ? 1000 : 50);
         }
     }
     getsockname(unresponsive_, reinterpret_cast<sockaddr*>(&address), &length);
