@@ -25,4 +25,12 @@ runner=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   runner=(xvfb-run -a -s "-screen 0 1280x720x24")
 fi
-"${runner[@]}" ctest --preset "$preset" -j "$jobs" --timeout 600
+if [ "$preset" = asan ]; then
+  # The window tests load the system's X, D-Bus and GL drivers, which keep memory to the end of the
+  # process by design: leak checking stays on for everything else.
+  "${runner[@]}" ctest --preset "$preset" -j "$jobs" --timeout 600 -LE display
+  ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
+    "${runner[@]}" ctest --preset "$preset" -j "$jobs" --timeout 600 -L display
+else
+  "${runner[@]}" ctest --preset "$preset" -j "$jobs" --timeout 600
+fi
