@@ -349,7 +349,7 @@ void Engine::destroy(GameObject& go, float delaySeconds) {
 }
 
 void Engine::destroyImmediateAll() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
+    for (std::size_t i = objects_.size(); i-- > 0;) {
         GameObject* g = objects_[i].get();
         if (g->alive() && !g->transform().parent()) destroyTree(*g);
     }
@@ -460,7 +460,9 @@ void Engine::setActiveScene(int handle) {
 
 void Engine::unloadScene(int handle) {
     if (handle == kPersistentScene) return;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
+    // Newest first: the facilities under the objects (physics fixtures, for one) keep their newest
+    // entries at the front, so a large scene comes down in linear time.
+    for (std::size_t i = objects_.size(); i-- > 0;) {
         GameObject* g = objects_[i].get();
         if (g->alive() && !g->isTemplate_ && g->sceneHandle_ == handle && !g->transform().parent()) destroyTree(*g);
     }
