@@ -170,10 +170,6 @@ void Application::setDeviceUniqueIdentifier(const std::string& id) { st().device
 
 const std::string& Application::systemLanguage() { return st().language; }
 void Application::setSystemLanguage(const std::string& language) { st().language = language; }
-std::string Application::systemLanguageCode() {
-    const LangEntry* e = findByName(st().language);
-    return e ? e->code : "en";
-}
 NumberFormat Application::numberFormat() {
     const LangEntry* e = findByName(st().language);
     NumberFormat f;

@@ -33,8 +33,6 @@ public:
     // English language name ("English", "Russian", ...), as the locale says.
     static const std::string& systemLanguage();
     static void setSystemLanguage(const std::string& language);
-    // ISO code of the language ("en", "ru").
-    static std::string systemLanguageCode();
     static NumberFormat numberFormat();
 
     static int systemMemorySizeMb();

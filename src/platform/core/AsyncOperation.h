@@ -14,13 +14,11 @@ public:
     float progress() const { return done_ ? 1.f : progress_; }
     // While false, a scene load stops at 0.9 and does not replace the scene.
     bool allowSceneActivation = true;
-    std::function<void(AsyncOperation&)> completed;
 
     void setProgress(float p) { progress_ = p; }
     void finish() {
         if (done_) return;
         done_ = true;
-        if (completed) completed(*this);
     }
 
 private:

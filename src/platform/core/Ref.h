@@ -19,7 +19,6 @@ public:
     void setObject(const Object* o) { *this = RefBase(o); }
     // True when the handle was never set (as opposed to set to something since destroyed).
     bool unset() const { return serial_ == 0; }
-    bool sameTarget(const RefBase& o) const { return slot_ == o.slot_ && serial_ == o.serial_; }
 
 private:
     std::uint32_t slot_ = 0;

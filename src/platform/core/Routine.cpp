@@ -61,9 +61,6 @@ WaitAwaiter realSeconds(float s) { return {WaitKind::RealSeconds, s, {}, {}, {}}
 WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}, {}, {}}; }
 WaitAwaiter nextPhysicsStep() { return {WaitKind::PhysicsStep, 0, {}, {}, {}}; }
 WaitAwaiter until(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p), {}, {}}; }
-WaitAwaiter whileTrue(std::function<bool()> p) {
-    return {WaitKind::Until, 0, [p = std::move(p)] { return !p(); }, {}, {}};
-}
 WaitAwaiter operation(AsyncOperationPtr op) { return {WaitKind::Operation, 0, {}, std::move(op), {}}; }
 WaitAwaiter routine(const RoutineHandle& h) { return {WaitKind::Routine, 0, {}, {}, h.lock()}; }
 }  // namespace Wait

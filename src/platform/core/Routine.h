@@ -110,7 +110,6 @@ WaitAwaiter nextFrame();
 WaitAwaiter nextPhysicsStep();
 // Checked once per frame after the updates, first on the frame after the wait begins.
 WaitAwaiter until(std::function<bool()> predicate);
-WaitAwaiter whileTrue(std::function<bool()> predicate);
 WaitAwaiter operation(AsyncOperationPtr op);
 WaitAwaiter routine(const RoutineHandle& h);
 }  // namespace Wait

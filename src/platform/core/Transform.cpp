@@ -32,7 +32,6 @@ void Transform::takeWritten(std::vector<Transform*>& out) {
 }
 
 void Transform::touch() {
-    ++version_;
     dirty = true;
     if (writtenIndex_ < 0) {
         auto& list = writtenList();

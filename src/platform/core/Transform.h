@@ -64,8 +64,6 @@ public:
     void setAsFirstSibling();
     bool isChildOf(const Transform& other) const;
 
-    // Bumped whenever this transform or an ancestor is written; the physics sync reads it.
-    std::uint32_t version() const { return version_; }
     // Set when code moved the transform since the physics world last read it.
     bool dirty = false;
     // Hands over (and forgets) the transforms written since the last call, each once; destroyed ones are
@@ -87,7 +85,6 @@ private:
     Vec3 localScale_{1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    std::uint32_t version_ = 0;
     int writtenIndex_ = -1;  // place in the written list, or -1
 };
 
