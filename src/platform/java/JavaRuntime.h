@@ -74,6 +74,20 @@ std::string jniTypeCode(JavaType returnType);
 // "(Ljava/lang/String;Z)I" for the given arguments and result.
 std::string jniSignature(std::span<const JavaValue> args, JavaType returnType);
 
+// The parameter codes of a method signature, in order: "(ILjava/lang/String;)V" -> {"I",
+// "Ljava/lang/String;"}. A malformed signature throws java.lang.IllegalArgumentException.
+std::vector<std::string> jniParameterCodes(const std::string& signature);
+// The result code of a method signature ("V", "Z", "Ljava/lang/Object;", ...).
+std::string jniReturnCode(const std::string& signature);
+// The bridge type a code travels as: "Z" Boolean, "I" Int, "Ljava/lang/String;" String, "V" Void,
+// any other class or array Object. Other primitives (long, float, ...) are not carried by the
+// bridge and throw java.lang.IllegalArgumentException.
+JavaType javaTypeOfCode(const std::string& code);
+// Throws java.lang.IllegalArgumentException unless the arguments fit the signature's parameters:
+// Boolean for "Z", Int for "I", a String value or an object for a class parameter. JNI does not
+// check this itself, and a mismatch there corrupts the VM, so both runtimes check before calling.
+void checkArguments(const std::string& signature, std::span<const JavaValue> args);
+
 // What a plugin sends back: object name, handler name and at most one string argument. Plugins may
 // post from any thread; the sink queues (see Engine::postMessage).
 using JavaMessageSink = std::function<void(const std::string& object, const std::string& method,
@@ -108,6 +122,8 @@ public:
     virtual JavaValue callMethod(JavaObject& object, const JavaMethod& method, std::span<const JavaValue> args) = 0;
     // The text of a java.lang.String object (any object: its toString()).
     virtual std::string stringOf(JavaObject& object) = 0;
+    // A String result of a call that answered null reads as the empty text; a String value that is
+    // not valid UTF-8 reaches Java with U+FFFD for each bad byte.
 
     // Where plugin messages go. Set before the plugin may answer; messages posted with no sink are
     // dropped with a warning.
