@@ -1,9 +1,14 @@
 #include "platform/scene/ContentLoader.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -20,16 +25,120 @@ namespace {
 
 using json = nlohmann::json;
 
-json readJson(const std::string& path) {
-    std::ifstream in(path);
+// Deeper nesting is refused before the object builder recurses through it.
+constexpr int kMaxDepth = 256;
+
+// Where the parser stands, so that a value it cannot hold (a number beyond a double, nesting too deep)
+// is reported at its object and field like every other content error.
+class ParsePlace {
+public:
+    explicit ParsePlace(std::string assetName) : assetName_(std::move(assetName)) {}
+
+    bool see(int depth, json::parse_event_t event, const json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                if (depth >= kMaxDepth) throw TooDeep();
+                levels_.push_back({event == json::parse_event_t::object_start, {}, {}, {}});
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (!levels_.empty()) levels_.pop_back();
+                break;
+            case json::parse_event_t::key:
+                if (!levels_.empty() && parsed.is_string()) levels_.back().key = parsed.get<std::string>();
+                break;
+            case json::parse_event_t::value:
+                if (!levels_.empty() && levels_.back().object && parsed.is_string()) {
+                    Level& l = levels_.back();
+                    if (l.key == "name") l.name = parsed.get<std::string>();
+                    if (l.key == "type") l.type = parsed.get<std::string>();
+                }
+                break;
+        }
+        return true;
+    }
+
+    // "object \"Ship/Gun\", component Probe, field \"count\"", as far as the text had come.
+    std::string describe() const {
+        std::string path, component, field;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const Level& l = levels_[i];
+            if (!l.object) continue;
+            if (!l.name.empty()) path += (path.empty() ? "" : "/") + l.name;
+            if (!l.type.empty()) component = l.type;
+            if (!l.key.empty()) field = l.key;
+        }
+        std::string where;
+        if (!assetName_.empty()) where = "asset \"" + assetName_ + "\"";
+        else if (!path.empty()) where = "object \"" + path + "\"";
+        if (!assetName_.empty()) component.clear();
+        if (!component.empty()) where += (where.empty() ? "" : ", ") + std::string("component ") + component;
+        if (!field.empty()) where += (where.empty() ? "" : ", ") + std::string("field \"") + field + "\"";
+        return where;
+    }
+
+    struct TooDeep : std::runtime_error {
+        TooDeep() : std::runtime_error("nesting deeper than " + std::to_string(kMaxDepth) + " levels") {}
+    };
+
+private:
+    struct Level {
+        bool object;
+        std::string name;
+        std::string type;
+        std::string key;
+    };
+    std::string assetName_;
+    std::vector<Level> levels_;
+};
+
+// nlohmann's messages start with an internal tag ("[json.exception.out_of_range.406] ").
+std::string withoutTag(const char* what) {
+    std::string message(what);
+    if (message.rfind("[json.exception.", 0) == 0) {
+        const std::size_t end = message.find("] ");
+        if (end != std::string::npos) message.erase(0, end + 2);
+    }
+    return message;
+}
+
+// `assetName` is set for data assets, whose errors name the asset rather than an object.
+json readJson(const std::string& path, const std::string& assetName = {}) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path + ": cannot open the file");
     std::stringstream ss;
     ss << in.rdbuf();
+    ParsePlace place(assetName);
     try {
-        return json::parse(ss.str());
+        return json::parse(ss.str(), [&](int depth, json::parse_event_t event, json& parsed) {
+            return place.see(depth, event, parsed);
+        });
     } catch (const json::parse_error& e) {
-        throw ContentError(path + ": not valid JSON: " + e.what());
+        throw ContentError(path + ": not valid JSON: " + withoutTag(e.what()));
+    } catch (const std::exception& e) {
+        // A number beyond the range of a double, or nesting too deep for the object builder.
+        const std::string where = place.describe();
+        throw ContentError(path + ": " + (where.empty() ? "" : where + ": ") + withoutTag(e.what()));
     }
+}
+
+std::optional<int> fitInt(const json& j) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    const auto v = j.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// Fields hold single-precision numbers: a double beyond their range would turn into an infinity.
+std::optional<float> fitFloat(const json& j) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(v);
 }
 
 const char* jsonKind(const json& j) {
@@ -70,13 +179,13 @@ public:
     void visit(std::string_view n, int& v) override {
         if (const json* j = take(n)) {
             if (!j->is_number_integer()) wrong(n, "an integer", *j);
-            v = j->get<int>();
+            v = integer(n, *j);
         }
     }
     void visit(std::string_view n, float& v) override {
         if (const json* j = take(n)) {
             if (!j->is_number()) wrong(n, "a number", *j);
-            v = j->get<float>();
+            v = number(n, *j);
         }
     }
     void visit(std::string_view n, std::string& v) override {
@@ -116,8 +225,13 @@ public:
     void visitEnum(std::string_view n, int& v, std::span<const EnumName> names) override {
         if (const json* j = take(n)) {
             if (j->is_number_integer()) {
-                v = j->get<int>();
-                return;
+                const int number = integer(n, *j);
+                for (const EnumName& e : names)
+                    if (e.value == number) {
+                        v = number;
+                        return;
+                    }
+                fail(n, std::to_string(number) + " is not the number of any of " + allowedNames(names));
             }
             if (j->is_string()) {
                 const std::string s = j->get<std::string>();
@@ -126,9 +240,7 @@ public:
                         v = e.value;
                         return;
                     }
-                std::string allowed;
-                for (const EnumName& e : names) allowed += (allowed.empty() ? "" : ", ") + std::string(e.name);
-                fail(n, "\"" + s + "\" is not one of " + allowed);
+                fail(n, "\"" + s + "\" is not one of " + allowedNames(names));
             }
             wrong(n, "an enumeration name", *j);
         }
@@ -203,9 +315,23 @@ private:
         std::vector<float> out;
         for (const auto& e : j) {
             if (!e.is_number()) wrong(n, what, j);
-            out.push_back(e.get<float>());
+            out.push_back(number(n, e));
         }
         return out;
+    }
+    int integer(std::string_view n, const json& j) const {
+        if (auto v = fitInt(j)) return *v;
+        fail(n, j.dump() + " does not fit an integer field (" + std::to_string(std::numeric_limits<int>::min()) +
+                    " to " + std::to_string(std::numeric_limits<int>::max()) + ")");
+    }
+    float number(std::string_view n, const json& j) const {
+        if (auto v = fitFloat(j)) return *v;
+        fail(n, j.dump() + " is beyond the range of a number field");
+    }
+    static std::string allowedNames(std::span<const EnumName> names) {
+        std::string allowed;
+        for (const EnumName& e : names) allowed += (allowed.empty() ? "" : ", ") + std::string(e.name);
+        return allowed;
     }
     Color parseHexColor(std::string_view n, const std::string& s) {
         if (s.size() != 7 && s.size() != 9) fail(n, "\"" + s + "\" is not a colour");
@@ -239,10 +365,17 @@ const std::set<std::string> kObjectKeys = {"name", "id", "active", "position", "
 Vec3 readVec3(const LoadContext& ctx, const json& o, const char* key, const Vec3& def, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return def;
+    const std::string field = ctx.file + ": " + where + ", field \"" + key + "\": ";
     if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
         !(*it)[2].is_number())
-        throw ContentError(ctx.file + ": " + where + ", field \"" + key + "\": expects a list of 3 numbers");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        throw ContentError(field + "expects a list of 3 numbers");
+    float v[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto f = fitFloat((*it)[i]);
+        if (!f) throw ContentError(field + (*it)[i].dump() + " is beyond the range of a number field");
+        v[i] = *f;
+    }
+    return {v[0], v[1], v[2]};
 }
 
 void readComponentFields(LoadContext& ctx, Component& c, const json& cj, const std::string& where) {
@@ -270,12 +403,12 @@ void applyOverrides(LoadContext& ctx, GameObject& go, const json& overrides, con
 GameObject& buildObject(LoadContext& ctx, const json& o, Transform* parent, const std::string& parentPath) {
     if (!o.is_object()) throw ContentError(ctx.file + ": " + parentPath + ": an object entry must be a JSON object");
     Engine& engine = Engine::current();
+    if (o.contains("name") && !o["name"].is_string())
+        throw ContentError(ctx.file + ": an object under \"" + parentPath + "\", field \"name\": expects a string");
     std::string name = o.value("name", std::string());
     const std::string where = "object \"" + (parentPath.empty() ? name : parentPath + "/" + name) + "\"";
     for (auto it = o.begin(); it != o.end(); ++it)
         if (!kObjectKeys.count(it.key())) throw ContentError(ctx.file + ": " + where + ": unknown field \"" + it.key() + "\"");
-    if (o.contains("name") && !o["name"].is_string())
-        throw ContentError(ctx.file + ": " + where + ", field \"name\": expects a string");
 
     GameObject* go = nullptr;
     if (o.contains("template")) {
@@ -419,14 +552,15 @@ GameObject& ContentLoader::loadTemplate(const std::string& path, const std::stri
 }
 
 std::string ContentLoader::dataAssetType(const std::string& path) {
-    const json doc = readJson(path);
+    const json doc = readJson(path, std::filesystem::path(path).stem().string());
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
         throw ContentError(path + ": a data asset needs a \"type\" name");
     return doc["type"].get<std::string>();
 }
 
 void ContentLoader::loadDataAsset(const std::string& path, Asset& asset) {
-    const json doc = readJson(path);
+    const json doc = readJson(path, asset.assetName().empty() ? std::filesystem::path(path).stem().string()
+                                                              : asset.assetName());
     LoadContext ctx;
     ctx.file = path;
     if (!doc.is_object()) throw ContentError(path + ": a data asset must be a JSON object");

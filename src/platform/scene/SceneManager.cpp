@@ -78,8 +78,16 @@ std::string SceneManager::scenePath(const std::string& name) const {
     return Application::contentDir() + "/scenes/" + name + ".json";
 }
 
+bool SceneManager::validSceneName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
 bool SceneManager::hasScene(const std::string& name) {
     if (!gScenes) return false;
+    for (const auto& e : instance().external_)
+        if (e.first == name) return true;
+    if (!validSceneName(name)) return false;
     return buildIndexOf(name) >= 0 || std::filesystem::exists(instance().scenePath(name));
 }
 
@@ -155,6 +163,11 @@ void SceneManager::applySceneLoads() {
 
 bool SceneManager::performLoad(const std::string& name) {
     Engine& engine = Engine::current();
+    // Checked before the active scene goes, so a name that cannot load leaves the scene as it was.
+    if (!hasScene(name)) {
+        Log::error("Scene '" + name + "' couldn't be loaded: there is no scene of that name");
+        return false;
+    }
     const std::string path = scenePath(name);
     const int oldScene = engine.activeScene().handle;
     const int handle = engine.createScene(name, buildIndexOf(name));

@@ -48,6 +48,9 @@ public:
     // Scene content can also come from outside the build list (asset bundles): name -> file path.
     static void registerExternalScene(const std::string& name, const std::string& path);
     static bool hasScene(const std::string& name);
+    // A scene name is one plain file name in the scene folder: not empty, no path separator, no NUL,
+    // not "." or "..". Names outside the rule are refused everywhere, so no load reaches another folder.
+    static bool validSceneName(const std::string& name);
 
     static Event<Scene, LoadSceneMode>& sceneLoaded();
 

@@ -42,12 +42,14 @@ public:
     std::shared_ptr<ProbeTuning> tuning;
     ProbeMode mode = ProbeMode::Slow;
     int count = 0;
+    float range = 0;
     void fields(FieldVisitor& v) override {
         v.field("label", label);
         v.field("other", other);
         v.field("tuning", tuning);
         v.field("mode", mode);
         v.field("count", count);
+        v.field("range", range);
     }
     void awake() override { gLoaded.push_back("awake " + label + (other ? " -> " + other->name() : "")); }
     void onLevelWasLoaded(int i) override { gLoaded.push_back("loaded " + label + " " + std::to_string(i)); }
@@ -156,6 +158,24 @@ TEST_F(SceneLoading, UnknownScenesAreRefusedWithAnError) {
     EXPECT_EQ(log.errors().size(), 2u);
 }
 
+// The fixture's template folder holds a loadable object file one folder up from the scenes.
+TEST_F(SceneLoading, NamesThatLeaveTheSceneFolderAreRefusedAndTheSceneStays) {
+    ASSERT_TRUE(world.loadScene("First"));
+    const std::string outside = std::string(SCENE_FIXTURE_DIR) + "/scenes/First";
+    for (const std::string& name : std::vector<std::string>{"../templates/Boat", "../scenes/First", "scenes/../First", outside, "..",
+                                   ".", "", "First\\x", std::string("First\0", 6)}) {
+        test::LogCapture log;
+        EXPECT_FALSE(SceneManager::validSceneName(name)) << name;
+        EXPECT_FALSE(SceneManager::hasScene(name)) << name;
+        EXPECT_EQ(SceneManager::loadSceneAsync(name), nullptr) << name;
+        EXPECT_FALSE(SceneManager::loadSceneNow(name)) << name;
+        EXPECT_EQ(log.errors().size(), 2u) << name;
+        EXPECT_EQ(SceneManager::activeScene().name, "First") << name;
+        EXPECT_NE(world.find("Other"), nullptr) << name;
+    }
+    EXPECT_TRUE(SceneManager::validSceneName("Second"));
+}
+
 TEST_F(SceneLoading, UnloadUnusedAssetsCompletesOnALaterFrame) {
     auto tuning = AssetDatabase::instance().get<ProbeTuning>("Speeds");
     ASSERT_TRUE(tuning);
@@ -214,10 +234,78 @@ const ErrorCase kErrorCases[] = {
     {"UnknownObjectKey", R"({"objects":[{"name":"Ship","colour":"red"}]})", {"object \"Ship\"", "unknown field \"colour\""}},
     {"BadPosition", R"({"objects":[{"name":"Ship","position":[1,2]}]})", {"object \"Ship\"", "field \"position\""}},
     {"NotJson", R"({"objects":[)", {"not valid JSON"}},
+    // Numbers a double cannot hold fail inside the JSON parser, before any field is read.
+    {"NumberBeyondDouble", R"({"objects":[{"name":"Ship","components":[{"type":"Probe","range":1e999}]}]})",
+     {"object \"Ship\"", "component Probe", "field \"range\"", "1e999"}},
+    {"NegativeBeyondDoubleInAVector", R"({"objects":[{"name":"Ship","position":[0,-1e999,0]}]})",
+     {"object \"Ship\"", "field \"position\""}},
+    {"BeyondDoubleInAChild", R"({"objects":[{"name":"Ship","children":[{"name":"Gun","scale":[1e999,1,1]}]}]})",
+     {"object \"Ship/Gun\"", "field \"scale\""}},
+    {"BeyondSingleInAField", R"({"objects":[{"name":"Ship","components":[{"type":"Probe","range":1e300}]}]})",
+     {"field \"range\"", "beyond the range"}},
+    {"BeyondSingleInAVector", R"({"objects":[{"name":"Ship","position":[1e39,0,0]}]})",
+     {"field \"position\"", "beyond the range"}},
+    {"IntegerBeyondInt", R"({"objects":[{"name":"Ship","components":[{"type":"Probe","count":4294967296}]}]})",
+     {"field \"count\"", "does not fit"}},
+    {"IntegerBeyondInt64", R"({"objects":[{"name":"Ship","components":[{"type":"Probe","count":18446744073709551615}]}]})",
+     {"field \"count\"", "does not fit"}},
+    {"EnumNumberNotListed", R"({"objects":[{"name":"Ship","components":[{"type":"Probe","mode":7}]}]})",
+     {"field \"mode\"", "Slow, Fast"}},
+    {"NameNotAString", R"({"objects":[{"name":["Ship"]}]})", {"field \"name\"", "expects a string"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scene, ContentErrors, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentNesting, TooDeepIsAContentErrorNotAStackOverflow) {
+    static Registered once;
+    test::TestWorld::Options o;
+    o.contentDir = SCENE_FIXTURE_DIR;
+    test::TestWorld world(o);
+    std::string text = R"({"objects":[)";
+    for (int i = 0; i < 20000; ++i) text += R"({"name":"n","children":[)";
+    const std::string path = world.dataDir() + "/Deep.json";
+    std::ofstream(path) << text;
+    try {
+        ContentLoader::loadScene(path);
+        FAIL() << "the deep file loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("nesting deeper"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(world.engine().rootObjects(world.engine().activeScene().handle).empty());
+}
+
+// Templates and data assets go through the same reader, and their errors name their own kind of place.
+TEST(ContentNumbers, TemplatesAndDataAssetsReportOverflowAtTheirField) {
+    static Registered once;
+    test::TestWorld::Options o;
+    o.contentDir = SCENE_FIXTURE_DIR;
+    test::TestWorld world(o);
+    const std::string templatePath = world.dataDir() + "/Raft.json";
+    std::ofstream(templatePath) << R"({"components":[{"type":"Probe","range":-1e999}]})";
+    try {
+        ContentLoader::loadTemplate(templatePath, "Raft");
+        FAIL() << "the template loaded";
+    } catch (const ContentError& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find(templatePath), std::string::npos) << msg;
+        EXPECT_NE(msg.find("component Probe, field \"range\""), std::string::npos) << msg;
+    }
+
+    const std::string assetPath = world.dataDir() + "/Fast.json";
+    std::ofstream(assetPath) << R"({"type":"ProbeTuning","speed":1e999})";
+    for (int reader = 0; reader < 2; ++reader) {
+        try {
+            ProbeTuning tuning;
+            if (reader == 0) ContentLoader::dataAssetType(assetPath);
+            else ContentLoader::loadDataAsset(assetPath, tuning);
+            FAIL() << "the data asset loaded";
+        } catch (const ContentError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("asset \"Fast\", field \"speed\""), std::string::npos) << msg;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace bs
