@@ -79,7 +79,7 @@ public:
     static bool customCodeEnable;
 
     // The "QuorEvents: " logger the bridges and facades share.
-    static QuorLogging::QuorLogger& quorLogger;
+    static QuorLogging::QuorLogger quorLogger;
     static bs::Ref<QuorEvents> Instance;
     static bool isInit;
     static std::string currentObjectName;
