@@ -216,7 +216,8 @@ JavaMethodRef InProcessJavaRuntime::findMethod(const JavaObject& object, const s
                                                const std::string& signature) {
     const auto* o = dynamic_cast<const InProcessObject*>(&object);
     if (!o) throw foreignObject();
-    jniParameterCodes(signature);
+    for (const std::string& code : jniParameterCodes(signature)) javaTypeOfCode(code);
+    javaTypeOfCode(jniReturnCode(signature));
     if (!o->hasMethod(name + signature))
         throw JavaException("java.lang.NoSuchMethodError", object.className() + "." + name + signature);
     return std::make_shared<InProcessMethod>(object.className(), name, signature);
@@ -234,7 +235,10 @@ JavaValue InProcessJavaRuntime::callMethod(JavaObject& object, const JavaMethod&
     return guardedCall([&] { return asResult(o->invoke(m->key(), args), m->result(), m->name()); });
 }
 
-std::string InProcessJavaRuntime::stringOf(JavaObject& object) { return textOf(&object); }
+std::string InProcessJavaRuntime::stringOf(JavaObject& object) {
+    if (!dynamic_cast<const InProcessObject*>(&object)) throw foreignObject();
+    return textOf(&object);
+}
 
 void InProcessJavaRuntime::setMessageSink(JavaMessageSink sink) {
     auto shared = sink ? std::make_shared<const JavaMessageSink>(std::move(sink)) : nullptr;
