@@ -2,7 +2,10 @@
 
 #include "battle/BattleTypes.h"
 #include "platform/setup/EngineSetup.h"
+#include "screens/ScreenTypes.h"
+#include "sdk/bridge/BridgeTypes.h"
 #include "services/AudioServiceTypes.h"
+#include "services/FlowTypes.h"
 #include "services/ServiceTypes.h"
 #include "services/ServiceTypesExtra.h"
 
@@ -13,6 +16,9 @@ void registerGameTypes() {
     registerServiceTypes();
     registerAudioServiceTypes();
     registerLocalizationAndQualityTypes();
+    registerFlowTypes();
+    QuorEvents::registerBridgeTypes();
+    registerScreenTypes();
     registerBattleTypes();
 }
 

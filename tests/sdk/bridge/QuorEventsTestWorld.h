@@ -64,9 +64,9 @@ public:
         QuorEvents::registerBridgeTypes();
         rt_ = &bs::test::testJavaRuntime(runtimeKind);
         bs::JavaRuntime::setCurrent(rt_);
-        bs::Engine* engine = &world.engine();
-        rt_->setMessageSink([engine](const std::string& object, const std::string& method, const std::string& argument) {
-            engine->postMessage(object, method, argument);
+        // The engine of the moment: a test may restart it.
+        rt_->setMessageSink([](const std::string& object, const std::string& method, const std::string& argument) {
+            if (bs::Engine::exists()) bs::Engine::current().postMessage(object, method, argument);
         });
         previousBridge_ = QuorEvents::NativeBridge::install(nullptr);
         previousSize_ = {bs::Screen::width(), bs::Screen::height()};
