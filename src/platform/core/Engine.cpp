@@ -515,7 +515,22 @@ bool Engine::sendMessage(std::string_view objectName, std::string_view method, c
         Log::warning("SendMessage " + std::string(method) + ": no active object named " + std::string(objectName));
         return false;
     }
-    if (!go->sendMessage(method, argument)) {
+    // Each component is guarded like any other moment: a handler that throws is logged and the
+    // others, and the rest of the queued messages, still get theirs. A handler that threw counts as
+    // a receiver, so its failure is reported once, as the exception.
+    const std::string moment = "receiveMessage(" + std::string(method) + ")";
+    bool handled = false;
+    for (std::size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        if (!c->alive()) continue;
+        bool threw = true;
+        guarded(*c, moment.c_str(), [&] {
+            if (c->receiveMessage(method, argument)) handled = true;
+            threw = false;
+        });
+        if (threw) handled = true;
+    }
+    if (!handled) {
         Log::warning("SendMessage " + std::string(method) + " has no receiver on " + std::string(objectName));
         return false;
     }
