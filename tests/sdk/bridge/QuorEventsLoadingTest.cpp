@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "sdk/bridge/QuorEventsTestWorld.h"
 
 namespace {
@@ -246,6 +248,43 @@ TEST(QuorEventsLoading, BeforeTheConfigurationIsReadNothingReachesThePlugin) {
     EXPECT_FALSE(Core::isInit);
     EXPECT_TRUE(w.takeCalls().empty());
     EXPECT_EQ(Core::NewSceneEvent.size(), 1u) << "no forwarder before plugin loading";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sdktest;
+
+TEST(QuorEventsLoading, APluginThatThrowsDoesNotStopLoading) {
+    QuorEventsWorld w;
+    bs::test::scriptThrow(w.runtime(), "com.kelvo.events.Event", "addAdListener", "listener refused");
+    bool initRan = false;
+    Core::isInitPlugin([&initRan] { initRan = true; });
+    w.start();
+    EXPECT_EQ(w.takeCalls().size(), 7u) << "every kind is still tried";
+    EXPECT_TRUE(Core::isInit);
+    EXPECT_TRUE(initRan);
+    EXPECT_TRUE(w.log.contains("listener refused"));
+    w.world.runFrames(3);
+}
+
+TEST(QuorEventsLoading, PlacedInASceneWithItsAuthoredSettings) {
+    QuorEventsWorld w;
+    const std::string path = w.world.dataDir() + "/WithCore.scene.json";
+    std::ofstream(path) << R"({"objects": [{"name": "Sdk", "components": [{"type": "QuorEvents",
+        "DebugMode": true, "AutoInterstitial": false, "StartScreenOpacity": 0.5, "InterstitialDelay": 30}]}]})";
+    bs::SceneManager::registerExternalScene("WithCore", path);
+    ASSERT_TRUE(bs::SceneManager::loadSceneNow("WithCore"));
+    w.world.step();
+    ASSERT_TRUE(Core::Instance);
+    EXPECT_EQ(Core::Instance->gameObject().name(), "QuorEvents");
+    EXPECT_TRUE(Core::Instance->DebugMode);
+    EXPECT_FALSE(Core::Instance->AutoInterstitial);
+    EXPECT_FLOAT_EQ(Core::Instance->StartScreenOpacity, 0.5f);
+    EXPECT_EQ(Core::Instance->InterstitialDelay, 30);
+    EXPECT_TRUE(QuorEvents::NativeBridge::GetDebugMode());
+    EXPECT_EQ(Core::NewSceneEvent.size(), 1u);
 }
 
 }  // namespace
