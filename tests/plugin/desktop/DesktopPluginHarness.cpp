@@ -74,6 +74,16 @@ JavaValue DesktopPluginHarness::call(const std::string& cls, const std::string& 
     return runtime.callStatic(*c, method, result, args);
 }
 
+JavaValue DesktopPluginHarness::map(const std::vector<std::pair<std::string, std::string>>& entries) {
+    JavaObjectRef m = runtime.newObject("java.util.HashMap");
+    JavaMethodRef put = runtime.findMethod(*m, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+    for (const auto& [k, v] : entries) {
+        JavaValue kv[] = {JavaValue::ofObject(runtime.newString(k)), JavaValue::ofObject(runtime.newString(v))};
+        runtime.callMethod(*m, *put, kv);
+    }
+    return JavaValue::ofObject(m);
+}
+
 void DesktopPluginHarness::receiver(const std::string& object) {
     if (std::find(receivers_.begin(), receivers_.end(), object) != receivers_.end()) return;
     world->create(object).addComponent<Receiver>(delivered_, object);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop/DesktopPluginInstall.h"
@@ -44,6 +47,9 @@ public:
     int askInt(const std::string& method) { return event(method, JavaType::Int).integer; }
     std::string askText(const std::string& method) { return event(method, JavaType::String).string; }
 
+    // A java.util.HashMap of the runtime holding the entries, in order.
+    JavaValue map(const std::vector<std::pair<std::string, std::string>>& entries);
+
     // Creates the receiving object (once) and registers it for the kind through addAdListener.
     bool listen(const std::string& object, const std::string& kind);
     // A scene object that records what it is sent, without registering anything.
@@ -57,6 +63,19 @@ public:
     std::vector<Delivered> take();
     // The arguments of the messages with this handler since the last take; the others are dropped.
     std::vector<std::string> takeArgs(const std::string& handler);
+
+    // For work on other threads (HTTP probes): frames with a short real pause between them, until the
+    // predicate holds or `realSeconds` of wall time passed.
+    template <class P>
+    bool runUntilReal(P&& p, double realSeconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (p()) return true;
+            world->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return p();
+    }
 
     std::unique_ptr<TestWorld> world;
     InProcessJavaRuntime runtime;
