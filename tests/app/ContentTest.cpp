@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/GameTypes.h"
 #include "platform/core/Asset.h"
@@ -8,6 +10,8 @@
 #include "platform/scene/ContentError.h"
 #include "platform/scene/ContentLoader.h"
 #include "platform/scene/SceneManager.h"
+#include "sdk/support/QuorConfigFiles.h"
+#include "services/Localizator.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -23,9 +27,29 @@ std::vector<std::string> stems(const std::string& dir) {
     return out;
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class Content : public ::testing::Test {
 protected:
-    Content() { bs::registerGameTypes(); }
+    // Scenes after the first find the configuration read, as they do in a run.
+    Content() {
+        bs::registerGameTypes();
+        using QuorConfigsParser::QuorConfigFiles;
+        QuorConfigFiles::ResetState();
+        Localizator::Reset();
+        QuorConfigFiles::ParseBuildParams(readFile(dir + "/StreamingAssets/quor_builds.txt"));
+        QuorConfigFiles::ParseProjectInfo(readFile(dir + "/StreamingAssets/quor_project.txt"));
+        QuorConfigFiles::EndInit();
+    }
+    ~Content() override {
+        QuorConfigsParser::QuorConfigFiles::ResetState();
+        Localizator::Reset();
+    }
     bs::test::TestWorld world;
     bs::test::LogCapture log;
     const std::string dir = bs::test::TestWorld::repositoryContentDir();
