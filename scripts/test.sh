@@ -28,9 +28,12 @@ fi
 if [ "$preset" = asan ]; then
   # The window tests load the system's X, D-Bus and GL drivers, which keep memory to the end of the
   # process by design: leak checking stays on for everything else.
-  "${runner[@]}" ctest --preset "$preset" -j "$jobs" --timeout 600 -LE display
+  "${runner[@]}" ctest --preset "$preset" -j "$jobs" --timeout 600 -LE 'display|jvm'
   ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
     "${runner[@]}" ctest --preset "$preset" -j "$jobs" --timeout 600 -L display
+  # The JVM keeps its own allocations to the end of the process, which the leak checker reports.
+  ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
+    ctest --preset "$preset" -j "$jobs" --timeout 600 -L jvm
 else
   "${runner[@]}" ctest --preset "$preset" -j "$jobs" --timeout 600
 fi
