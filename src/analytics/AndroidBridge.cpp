@@ -14,7 +14,8 @@ bs::JavaRuntime* handleRuntime = nullptr;
 
 bs::JavaRuntime& runtime() {
     bs::JavaRuntime* rt = bs::JavaRuntime::current();
-    if (rt == nullptr) throw bs::JavaException("java.lang.IllegalStateException", "no Java runtime installed");
+    if (rt == nullptr)
+        throw bs::JavaException("java.lang.IllegalStateException", "no Java runtime installed");
     return *rt;
 }
 
@@ -60,7 +61,9 @@ void AndroidBridge::StartApp() {
     debug(lines_.StartApp());
 }
 
-void AndroidBridge::PauseApp() { debug(lines_.PauseApp()); }
+void AndroidBridge::PauseApp() {
+    debug(lines_.PauseApp());
+}
 
 void AndroidBridge::call(const char* method, std::vector<bs::JavaValue> args, const EventData* data) {
     if (!eventGenerator) return;
@@ -80,7 +83,8 @@ void AndroidBridge::call(const char* method, std::vector<bs::JavaValue> args, co
 }
 
 void AndroidBridge::StartScene(int sceneID, const std::string& sceneName) {
-    call("generateStartSceneEvent", {bs::JavaValue::ofInt(sceneID), bs::JavaValue::ofString(sceneName)}, nullptr);
+    call("generateStartSceneEvent", {bs::JavaValue::ofInt(sceneID), bs::JavaValue::ofString(sceneName)},
+         nullptr);
     debug(lines_.StartScene(sceneID, sceneName));
 }
 
@@ -101,7 +105,8 @@ void AndroidBridge::LootAppend(const std::string& name, int volume) {
 
 void AndroidBridge::LootConsume(const std::string& name, int volume, const std::string& target) {
     call("generateLootConsumeEvent",
-         {bs::JavaValue::ofString(name), bs::JavaValue::ofString(target), bs::JavaValue::ofInt(volume)}, nullptr);
+         {bs::JavaValue::ofString(name), bs::JavaValue::ofString(target), bs::JavaValue::ofInt(volume)},
+         nullptr);
     debug(lines_.LootConsume(name, volume));
 }
 

@@ -10,7 +10,9 @@ std::string BridgeDebugLines::ButtonClick(const std::string& buttonName) const {
     return head_ + "ButtonClick with name: " + buttonName;
 }
 
-std::string BridgeDebugLines::GameOver(const std::string& mode) const { return head_ + "GameOver with mode: " + mode; }
+std::string BridgeDebugLines::GameOver(const std::string& mode) const {
+    return head_ + "GameOver with mode: " + mode;
+}
 
 std::string BridgeDebugLines::LootAppend(const std::string& name, int volume) const {
     return head_ + "LootAppend. name: " + name + " volume: " + std::to_string(volume);
@@ -32,7 +34,9 @@ std::string BridgeDebugLines::LevelLose(const std::string& name, const std::stri
     return head_ + "LevelLose. name: " + name + " mode: " + mode;
 }
 
-std::string BridgeDebugLines::LogEvent(const std::string& name) const { return head_ + "LogEvent. name: " + name; }
+std::string BridgeDebugLines::LogEvent(const std::string& name) const {
+    return head_ + "LogEvent. name: " + name;
+}
 
 std::string BridgeDebugLines::LogEvent(const std::string& name, const std::string& dataText) const {
     return LogEvent(name) + " data: " + dataText;

@@ -28,7 +28,8 @@ void EventData::set(std::string key, std::string value) {
 }
 
 bool EventData::erase(std::string_view key) {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [key](const Entry& e) { return e.first == key; });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [key](const Entry& e) { return e.first == key; });
     if (it == entries_.end()) return false;
     entries_.erase(it);
     return true;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "analytics/Menu.h"
 #include "analytics/NamedStaticValues.h"
 #include "analytics/NativeBridge.h"
-#include "analytics/Menu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -35,7 +35,9 @@ std::unique_ptr<UI::Menu>& menuSlot() {
     return menu;
 }
 
-bool running() { return static_cast<bool>(EventManager::Instance); }
+bool running() {
+    return static_cast<bool>(EventManager::Instance);
+}
 
 template <class M>
 void raiseOnRunning(M member) {
@@ -44,7 +46,9 @@ void raiseOnRunning(M member) {
 
 }  // namespace
 
-EventManager::EventManager() { newMenu(); }
+EventManager::EventManager() {
+    newMenu();
+}
 
 UI::Menu& EventManager::newMenu() {
     std::unique_ptr<UI::Menu>& menu = menuSlot();
@@ -246,7 +250,9 @@ std::string EventManager::BalancerConfigVersion() {
 void EventManager::start() {
     using QuorConfigsParser::QuorParseJsonConfig;
     if (!QuorParseJsonConfig::instance)
-        bs::Engine::current().createGameObject(QuorParseJsonConfig::kObjectName).addComponent<QuorParseJsonConfig>();
+        bs::Engine::current()
+            .createGameObject(QuorParseJsonConfig::kObjectName)
+            .addComponent<QuorParseJsonConfig>();
     const bs::Ref<EventManager> self(this);
     QuorParseJsonConfig::isParseEnd([self] {
         if (self) self->LoadPlugin();
@@ -286,8 +292,10 @@ void EventManager::SendCachedEvents() {
     cachedLogEvents.reset();
     for (CachedEvent& e : events) {
         if (e.timed == "start") {
-            if (e.data) LogTimedEvent(e.name, &*e.data);
-            else LogTimedEvent(e.name);
+            if (e.data)
+                LogTimedEvent(e.name, &*e.data);
+            else
+                LogTimedEvent(e.name);
         } else if (e.timed) {
             EndTimedEvent(e.name);
         } else if (e.data) {
@@ -342,7 +350,9 @@ void EventManager::onApplicationPause(bool paused) {
     }
 }
 
-void EventManager::DrawDebugMenu() { newMenu().Show(); }
+void EventManager::DrawDebugMenu() {
+    newMenu().Show();
+}
 
 void EventManager::CloseDebugMenu() {
     DebugMenu = false;
@@ -366,15 +376,24 @@ void EventManager::RandomGenerate() {
 }
 
 void EventManager::GenerateEvent(const std::string& e) {
-    if (e == "StartScene") StartScene(404, "TestScene");
-    else if (e == "ButtonClick") ButtonClick("TestClick");
-    else if (e == "LootAppend") LootAppend("TestLoot", 777);
-    else if (e == "LootConsume") LootConsume("TestLoot", 666, "waste_of_money");
-    else if (e == "StartLevel") StartLevel("TestLevel", "TestMode");
-    else if (e == "LevelWin") LevelWin("TestLevel", "TestMode");
-    else if (e == "LevelLose") LevelLose("TestLevel", "TestMode");
-    else if (e == "GameOver") GameOver("TestMode");
-    else if (e == "LogEvent") LogEvent("LogEventName", EventData{{"key1", "value1"}, {"key2", "value2"}});
+    if (e == "StartScene")
+        StartScene(404, "TestScene");
+    else if (e == "ButtonClick")
+        ButtonClick("TestClick");
+    else if (e == "LootAppend")
+        LootAppend("TestLoot", 777);
+    else if (e == "LootConsume")
+        LootConsume("TestLoot", 666, "waste_of_money");
+    else if (e == "StartLevel")
+        StartLevel("TestLevel", "TestMode");
+    else if (e == "LevelWin")
+        LevelWin("TestLevel", "TestMode");
+    else if (e == "LevelLose")
+        LevelLose("TestLevel", "TestMode");
+    else if (e == "GameOver")
+        GameOver("TestMode");
+    else if (e == "LogEvent")
+        LogEvent("LogEventName", EventData{{"key1", "value1"}, {"key2", "value2"}});
 }
 
 }  // namespace Countora

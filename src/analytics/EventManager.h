@@ -85,8 +85,9 @@ public:
     bool HandleController = false;
     std::string btnIdxOut;
     bool isGenerateEvent = false;
-    std::vector<std::string> listGenerateEvents{"StartScene", "ButtonClick", "LootAppend", "LootConsume", "StartLevel",
-                                                "LevelWin",   "LevelLose",   "GameOver",   "LogEvent"};
+    std::vector<std::string> listGenerateEvents{"StartScene",  "ButtonClick", "LootAppend",
+                                                "LootConsume", "StartLevel",  "LevelWin",
+                                                "LevelLose",   "GameOver",    "LogEvent"};
 
     EventManager();
 
@@ -97,11 +98,15 @@ public:
     // ReservedKeyError; nothing is kept or sent then.
     static void LogEvent(const std::string& logEventName);
     static void LogEvent(const std::string& logEventName, const EventData* data);
-    static void LogEvent(const std::string& logEventName, const EventData& data) { LogEvent(logEventName, &data); }
+    static void LogEvent(const std::string& logEventName, const EventData& data) {
+        LogEvent(logEventName, &data);
+    }
     // With data: more than 8 keys are cut to the last 8, in the caller's dictionary, once it is sent.
     static void LogTimedEvent(const std::string& timedEventName);
     static void LogTimedEvent(const std::string& timedEventName, EventData* data);
-    static void LogTimedEvent(const std::string& timedEventName, EventData& data) { LogTimedEvent(timedEventName, &data); }
+    static void LogTimedEvent(const std::string& timedEventName, EventData& data) {
+        LogTimedEvent(timedEventName, &data);
+    }
     static void EndTimedEvent(const std::string& timedEventName);
     // Null counts as empty, which does nothing; more than 8 keys are cut to the last 8 in the caller's
     // dictionary. Before start the dictionary is kept (the last one given wins).

@@ -14,7 +14,8 @@ MenuFolder::MenuFolder(std::string folderName, const std::vector<MenuFolder*>& c
     const int height = bs::Screen::height();
     dx = width / (2 * gridX);
     dy = height / (gridY + 2);
-    MenuRect = bs::GuiRect(static_cast<float>(width / 2), 0.f, static_cast<float>(gridX * dx), static_cast<float>(5 * dy));
+    MenuRect = bs::GuiRect(static_cast<float>(width / 2), 0.f, static_cast<float>(gridX * dx),
+                           static_cast<float>(5 * dy));
     for (std::size_t i = 0; i < menuFolders.size(); ++i) {
         const int index = static_cast<int>(i);
         const MenuFolder* child = menuFolders[i];
@@ -45,9 +46,9 @@ void MenuFolder::Show() {
                  *currentFolderLableStyle);
     const EventManager* manager = EventManager::Instance.get();
     const bool outEmpty = manager == nullptr || manager->btnIdxOut.empty();
-    const std::string* highlighted =
-        btnIdx >= 0 && static_cast<std::size_t>(btnIdx) < buttons.size() ? &buttons[static_cast<std::size_t>(btnIdx)].text
-                                                                          : nullptr;
+    const std::string* highlighted = btnIdx >= 0 && static_cast<std::size_t>(btnIdx) < buttons.size()
+                                         ? &buttons[static_cast<std::size_t>(btnIdx)].text
+                                         : nullptr;
     // A click may push or pop folders; this folder's buttons stay as they are for the rest of the pass.
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const GUIButton& button = buttons[i];

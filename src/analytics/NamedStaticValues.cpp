@@ -23,12 +23,15 @@ void NamedStaticValues::Unregister(const std::string& className, const std::stri
     registry().erase({className, fieldName});
 }
 
-std::optional<std::string> NamedStaticValues::Find(const std::string& className, const std::string& fieldName) {
+std::optional<std::string> NamedStaticValues::Find(const std::string& className,
+                                                   const std::string& fieldName) {
     const auto it = registry().find({className, fieldName});
     if (it == registry().end()) return std::nullopt;
     return it->second();
 }
 
-void NamedStaticValues::Clear() { registry().clear(); }
+void NamedStaticValues::Clear() {
+    registry().clear();
+}
 
 }  // namespace Countora

@@ -49,7 +49,8 @@ void forward(F&& f) {
     } catch (const std::exception& e) {
         QuorLogging::QuorLogger::GetInstance("Countora: ").LogException(e);
     } catch (...) {
-        QuorLogging::QuorLogger::GetInstance("Countora: ").LogException(std::runtime_error("unknown bridge failure"));
+        QuorLogging::QuorLogger::GetInstance("Countora: ")
+            .LogException(std::runtime_error("unknown bridge failure"));
     }
 }
 

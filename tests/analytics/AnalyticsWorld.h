@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordingBridge.h"
 #include "analytics/AndroidBridge.h"
 #include "analytics/EventManager.h"
 #include "analytics/NamedStaticValues.h"
@@ -17,7 +18,6 @@
 #include "platform/render/Screen.h"
 #include "sdk/support/QuorConfigFiles.h"
 #include "support/TestWorld.h"
-#include "RecordingBridge.h"
 
 namespace analytics_test {
 
@@ -49,6 +49,7 @@ protected:
         Countora::EventManager::ResetStatics();
         Countora::NativeBridge::Reset();
         Countora::AndroidBridge::ResetStatics();
+        bs::JavaRuntime::setCurrent(nullptr);
         Countora::NamedStaticValues::Clear();
         QuorConfigsParser::QuorConfigFiles::ResetState();
     }

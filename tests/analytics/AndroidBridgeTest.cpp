@@ -41,58 +41,74 @@ struct Row {
 
 const EventData kData{{"ship", "Brig"}, {"flag", "Чёрный"}, {"crew", "12"}};
 const std::string kJson = R"({"ship":"Brig", "flag":"Чёрный", "crew":"12"})";
-RecordedArg dataArg() { return RecordedArg::map({{"ship", "Brig"}, {"flag", "Чёрный"}, {"crew", "12"}}); }
+RecordedArg dataArg() {
+    return RecordedArg::map({{"ship", "Brig"}, {"flag", "Чёрный"}, {"crew", "12"}});
+}
 
 std::vector<Row> callTable() {
     auto s = RecordedArg::string;
     auto i = RecordedArg::integer;
     return {
-        {"StartApp", [](INativeBridge& b) { b.StartApp(); }, std::nullopt, "Call Android. StartApp", "Call macOS. StartApp",
-         "Call UWP. StartApp"},
-        {"PauseApp", [](INativeBridge& b) { b.PauseApp(); }, std::nullopt, "Call Android. PauseApp", "Call macOS. PauseApp",
-         "Call UWP. PauseApp"},
+        {"StartApp", [](INativeBridge& b) { b.StartApp(); }, std::nullopt, "Call Android. StartApp",
+         "Call macOS. StartApp", "Call UWP. StartApp"},
+        {"PauseApp", [](INativeBridge& b) { b.PauseApp(); }, std::nullopt, "Call Android. PauseApp",
+         "Call macOS. PauseApp", "Call UWP. PauseApp"},
         {"StartScene", [](INativeBridge& b) { b.StartScene(-3, "Bay"); },
-         RecordedCall{G, "generateStartSceneEvent", {i(-3), s("Bay")}}, "Call Android. StartScene with ID: -3 and name: Bay",
-         "Call macOS. StartScene with ID: -3 and name: Bay", "Call UWP. StartScene with ID: -3 and name: Bay"},
+         RecordedCall{G, "generateStartSceneEvent", {i(-3), s("Bay")}},
+         "Call Android. StartScene with ID: -3 and name: Bay",
+         "Call macOS. StartScene with ID: -3 and name: Bay",
+         "Call UWP. StartScene with ID: -3 and name: Bay"},
         {"ButtonClick", [](INativeBridge& b) { b.ButtonClick("fire"); },
-         RecordedCall{G, "generateButtonClickEvent", {s("fire")}}, "Call Android. ButtonClick with name: fire",
-         "Call macOS. ButtonClick with name: fire", "Call UWP. ButtonClick with name: fire"},
-        {"GameOver", [](INativeBridge& b) { b.GameOver("sunk"); }, RecordedCall{G, "generateGameOverEvent", {s("sunk")}},
-         "Call Android. GameOver with mode: sunk", "Call macOS. GameOver with mode: sunk", "Call UWP. GameOver with mode: sunk"},
+         RecordedCall{G, "generateButtonClickEvent", {s("fire")}},
+         "Call Android. ButtonClick with name: fire", "Call macOS. ButtonClick with name: fire",
+         "Call UWP. ButtonClick with name: fire"},
+        {"GameOver", [](INativeBridge& b) { b.GameOver("sunk"); },
+         RecordedCall{G, "generateGameOverEvent", {s("sunk")}}, "Call Android. GameOver with mode: sunk",
+         "Call macOS. GameOver with mode: sunk", "Call UWP. GameOver with mode: sunk"},
         {"LootAppend", [](INativeBridge& b) { b.LootAppend("gold", 2147483647); },
          RecordedCall{G, "generateLootAppendEvent", {s("gold"), i(2147483647)}},
-         "Call Android. LootAppend. name: gold volume: 2147483647", "Call macOS. LootAppend. name: gold volume: 2147483647",
+         "Call Android. LootAppend. name: gold volume: 2147483647",
+         "Call macOS. LootAppend. name: gold volume: 2147483647",
          "Call UWP. LootAppend. name: gold volume: 2147483647"},
         {"LootConsume: target before volume", [](INativeBridge& b) { b.LootConsume("N", 5, "T"); },
-         RecordedCall{G, "generateLootConsumeEvent", {s("N"), s("T"), i(5)}}, "Call Android. LootConsume. name: N volume: 5",
-         "Call macOS. LootConsume. name: N volume: 5", "Call UWP. LootConsume. name: N volume: 5"},
+         RecordedCall{G, "generateLootConsumeEvent", {s("N"), s("T"), i(5)}},
+         "Call Android. LootConsume. name: N volume: 5", "Call macOS. LootConsume. name: N volume: 5",
+         "Call UWP. LootConsume. name: N volume: 5"},
         {"StartLevel", [](INativeBridge& b) { b.StartLevel("L1", "hard"); },
-         RecordedCall{G, "generateStartLevelEvent", {s("L1"), s("hard")}}, "Call Android. StartLevel. name: L1 mode: hard",
-         "Call macOS. StartLevel. name: L1 mode: hard", "Call UWP. StartLevel. name: L1 mode: hard"},
+         RecordedCall{G, "generateStartLevelEvent", {s("L1"), s("hard")}},
+         "Call Android. StartLevel. name: L1 mode: hard", "Call macOS. StartLevel. name: L1 mode: hard",
+         "Call UWP. StartLevel. name: L1 mode: hard"},
         {"LevelWin", [](INativeBridge& b) { b.LevelWin("L1", "hard"); },
-         RecordedCall{G, "generateWinLevelEvent", {s("L1"), s("hard")}}, "Call Android. LevelWin. name: L1 mode: hard",
-         "Call macOS. LevelWin. name: L1 mode: hard", "Call UWP. LevelWin. name: L1 mode: hard"},
+         RecordedCall{G, "generateWinLevelEvent", {s("L1"), s("hard")}},
+         "Call Android. LevelWin. name: L1 mode: hard", "Call macOS. LevelWin. name: L1 mode: hard",
+         "Call UWP. LevelWin. name: L1 mode: hard"},
         {"LevelLose", [](INativeBridge& b) { b.LevelLose("L1", "hard"); },
-         RecordedCall{G, "generateLevelLoseEvent", {s("L1"), s("hard")}}, "Call Android. LevelLose. name: L1 mode: hard",
-         "Call macOS. LevelLose. name: L1 mode: hard", "Call UWP. LevelLose. name: L1 mode: hard"},
+         RecordedCall{G, "generateLevelLoseEvent", {s("L1"), s("hard")}},
+         "Call Android. LevelLose. name: L1 mode: hard", "Call macOS. LevelLose. name: L1 mode: hard",
+         "Call UWP. LevelLose. name: L1 mode: hard"},
         {"LogEvent", [](INativeBridge& b) { b.LogEvent("e"); }, RecordedCall{G, "generateLogEvent", {s("e")}},
          "Call Android. LogEvent. name: e", "", "Call UWP. LogEvent. name: e"},
         {"LogEvent with data", [](INativeBridge& b) { b.LogEvent("e", kData); },
-         RecordedCall{G, "generateLogEvent", {s("e"), dataArg()}}, "Call Android. LogEvent. name: e data: " + kJson,
-         "Call macOS. _ANcustom. name: e data: " + kJson, "Call UWP. LogEvent. name: e data: " + kJson},
+         RecordedCall{G, "generateLogEvent", {s("e"), dataArg()}},
+         "Call Android. LogEvent. name: e data: " + kJson, "Call macOS. _ANcustom. name: e data: " + kJson,
+         "Call UWP. LogEvent. name: e data: " + kJson},
         {"LogEvent with empty data", [](INativeBridge& b) { b.LogEvent("e", EventData{}); },
-         RecordedCall{G, "generateLogEvent", {s("e"), RecordedArg::map({})}}, "Call Android. LogEvent. name: e data: {}",
-         "Call macOS. _ANcustom. name: e data: {}", "Call UWP. LogEvent. name: e data: {}"},
-        {"LogTimedEvent", [](INativeBridge& b) { b.LogTimedEvent("t"); }, RecordedCall{G, "generateLogTimedEvent", {s("t")}},
-         "Call Android. LogTimedEvent. name: t", "", "Call UWP. LogTimedEvent. name: t"},
+         RecordedCall{G, "generateLogEvent", {s("e"), RecordedArg::map({})}},
+         "Call Android. LogEvent. name: e data: {}", "Call macOS. _ANcustom. name: e data: {}",
+         "Call UWP. LogEvent. name: e data: {}"},
+        {"LogTimedEvent", [](INativeBridge& b) { b.LogTimedEvent("t"); },
+         RecordedCall{G, "generateLogTimedEvent", {s("t")}}, "Call Android. LogTimedEvent. name: t", "",
+         "Call UWP. LogTimedEvent. name: t"},
         {"LogTimedEvent with data", [](INativeBridge& b) { b.LogTimedEvent("t", kData); },
-         RecordedCall{G, "generateLogTimedEvent", {s("t"), dataArg()}}, "Call Android. LogTimedEvent. name: t data: " + kJson,
-         "", "Call UWP. LogTimedEvent. name: t data: " + kJson},
-        {"EndTimedEvent", [](INativeBridge& b) { b.EndTimedEvent("t"); }, RecordedCall{G, "generateEndTimedEvent", {s("t")}},
-         "Call Android. EndTimedEvent. name: t", "", "Call UWP. EndTimedEvent. name: t"},
+         RecordedCall{G, "generateLogTimedEvent", {s("t"), dataArg()}},
+         "Call Android. LogTimedEvent. name: t data: " + kJson, "",
+         "Call UWP. LogTimedEvent. name: t data: " + kJson},
+        {"EndTimedEvent", [](INativeBridge& b) { b.EndTimedEvent("t"); },
+         RecordedCall{G, "generateEndTimedEvent", {s("t")}}, "Call Android. EndTimedEvent. name: t", "",
+         "Call UWP. EndTimedEvent. name: t"},
         {"SetCustomData", [](INativeBridge& b) { b.SetCustomData(kData); },
-         RecordedCall{G, "generateSetCustomData", {dataArg()}}, "Call Android. SetCustomData. data: " + kJson, "",
-         "Call UWP. SetCustomData. data: " + kJson},
+         RecordedCall{G, "generateSetCustomData", {dataArg()}}, "Call Android. SetCustomData. data: " + kJson,
+         "", "Call UWP. SetCustomData. data: " + kJson},
     };
 }
 
@@ -132,7 +148,8 @@ TEST_P(JavaBridgeTest, EveryOperationReachesThePluginAndWritesItsDebugLine) {
             mac.SetDebugMode(debug);
             log.clear();
             row.call(mac);
-            EXPECT_EQ(log.lines(), debug && !row.mac.empty() ? Strings{row.mac} : Strings{}) << label << " on macOS";
+            EXPECT_EQ(log.lines(), debug && !row.mac.empty() ? Strings{row.mac} : Strings{})
+                << label << " on macOS";
 
             Countora::UWPBridge uwp;
             uwp.SetDebugMode(debug);
@@ -154,7 +171,8 @@ TEST_P(JavaBridgeTest, CallsBeforeTheFirstStartAreLostButStillWrittenDown) {
                                     "Countora: Call Android. SetCustomData. data: " + kJson}));
     android.StartApp();
     android.LevelWin("L", "M");
-    EXPECT_EQ(take(), (Calls{{G, "generateWinLevelEvent", {RecordedArg::string("L"), RecordedArg::string("M")}}}));
+    EXPECT_EQ(take(),
+              (Calls{{G, "generateWinLevelEvent", {RecordedArg::string("L"), RecordedArg::string("M")}}}));
 }
 
 TEST_P(JavaBridgeTest, AJavaExceptionIsLoggedAndTheCallHasNoOtherEffect) {
@@ -221,16 +239,18 @@ TEST_P(JavaBridgeTest, GarbageFromTheRuntimeIsLoggedNeverACrash) {
         bool FlakyJavaRuntime::*flag;
         std::string line;
     };
-    for (const Fault& f : {Fault{"HashMap is null", &FlakyJavaRuntime::nullMap,
-                                 "JavaException: java.lang.NullPointerException: new java.util.HashMap gave null"},
-                           Fault{"put is missing", &FlakyJavaRuntime::nullPut,
-                                 "JavaException: java.lang.NoSuchMethodError: java.util.HashMap.put"},
-                           Fault{"plugin throws a C++ error", &FlakyJavaRuntime::throwForeign,
-                                 "std::logic_error: plugin broke its own invariant"}}) {
+    for (const Fault& f :
+         {Fault{"HashMap is null", &FlakyJavaRuntime::nullMap,
+                "JavaException: java.lang.NullPointerException: new java.util.HashMap gave null"},
+          Fault{"put is missing", &FlakyJavaRuntime::nullPut,
+                "JavaException: java.lang.NoSuchMethodError: java.util.HashMap.put"},
+          Fault{"plugin throws a C++ error", &FlakyJavaRuntime::throwForeign,
+                "std::logic_error: plugin broke its own invariant"}}) {
         flaky.*f.flag = true;
         log.clear();
         android.LogEvent("e", kData);
-        EXPECT_EQ(log.lines(), (Strings{f.line, "Countora: Call Android. LogEvent. name: e data: " + kJson})) << f.name;
+        EXPECT_EQ(log.lines(), (Strings{f.line, "Countora: Call Android. LogEvent. name: e data: " + kJson}))
+            << f.name;
         EXPECT_EQ(take(), Calls{}) << f.name;
         flaky.*f.flag = false;
     }
@@ -278,17 +298,19 @@ TEST_P(JavaManagerTest, CachedEventsArriveInOrderRightAfterStartUp) {
     bs::test::takeCalls(*rt);
     addManager();
     auto s = RecordedArg::string;
-    EXPECT_EQ(bs::test::takeCalls(*rt), (Calls{
-                                            {G, "generateLogEvent", {s("first"), RecordedArg::map({{"k", "v"}})}},
-                                            {G, "generateLogTimedEvent", {s("voyage")}},
-                                            {G, "generateEndTimedEvent", {s("voyage")}},
-                                            {G, "generateSetCustomData", {RecordedArg::map({{"player", "p1"}})}},
-                                            {G, "generateStartSceneEvent", {RecordedArg::integer(-1), s("Untitled")}},
-                                        }))
+    EXPECT_EQ(bs::test::takeCalls(*rt),
+              (Calls{
+                  {G, "generateLogEvent", {s("first"), RecordedArg::map({{"k", "v"}})}},
+                  {G, "generateLogTimedEvent", {s("voyage")}},
+                  {G, "generateEndTimedEvent", {s("voyage")}},
+                  {G, "generateSetCustomData", {RecordedArg::map({{"player", "p1"}})}},
+                  {G, "generateStartSceneEvent", {RecordedArg::integer(-1), s("Untitled")}},
+              }))
         << "the early click came before StartApp and is lost; the first scene report follows the start";
     world.engine().setActiveScene(world.engine().createScene("Menu", 2));
     world.step();
-    EXPECT_EQ(bs::test::takeCalls(*rt), (Calls{{G, "generateStartSceneEvent", {RecordedArg::integer(2), s("Menu")}}}));
+    EXPECT_EQ(bs::test::takeCalls(*rt),
+              (Calls{{G, "generateStartSceneEvent", {RecordedArg::integer(2), s("Menu")}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runtimes, JavaBridgeTest, testing::ValuesIn(bs::test::javaRuntimeKinds()),
@@ -319,18 +341,20 @@ TEST(NativeBridgeChoiceTest, ThePlatformChoosesTheBridge) {
     };
     const bs::RuntimePlatform before = bs::Application::platform();
     bs::test::LogCapture mute;
-    for (const Case& c : {Case{bs::RuntimePlatform::Android, "android"}, Case{bs::RuntimePlatform::LinuxPlayer, "android"},
-                          Case{bs::RuntimePlatform::LinuxEditor, "android"}, Case{bs::RuntimePlatform::WindowsPlayer, "android"},
-                          Case{bs::RuntimePlatform::OSXPlayer, "mac"}, Case{bs::RuntimePlatform::WSAPlayerX64, "uwp"},
-                          Case{bs::RuntimePlatform::IPhonePlayer, "none"}, Case{bs::RuntimePlatform::WebGLPlayer, "none"}}) {
+    for (const Case& c :
+         {Case{bs::RuntimePlatform::Android, "android"}, Case{bs::RuntimePlatform::LinuxPlayer, "android"},
+          Case{bs::RuntimePlatform::LinuxEditor, "android"},
+          Case{bs::RuntimePlatform::WindowsPlayer, "android"}, Case{bs::RuntimePlatform::OSXPlayer, "mac"},
+          Case{bs::RuntimePlatform::WSAPlayerX64, "uwp"}, Case{bs::RuntimePlatform::IPhonePlayer, "none"},
+          Case{bs::RuntimePlatform::WebGLPlayer, "none"}}) {
         bs::Application::setPlatform(c.platform);
         Countora::NativeBridge::Reset();
         INativeBridge* b = Countora::NativeBridge::nativeBridge();
-        const char* got = b == nullptr                                          ? "none"
-                          : dynamic_cast<AndroidBridge*>(b) != nullptr          ? "android"
-                          : dynamic_cast<Countora::MacBridge*>(b) != nullptr    ? "mac"
-                          : dynamic_cast<Countora::UWPBridge*>(b) != nullptr    ? "uwp"
-                                                                                : "other";
+        const char* got = b == nullptr                                       ? "none"
+                          : dynamic_cast<AndroidBridge*>(b) != nullptr       ? "android"
+                          : dynamic_cast<Countora::MacBridge*>(b) != nullptr ? "mac"
+                          : dynamic_cast<Countora::UWPBridge*>(b) != nullptr ? "uwp"
+                                                                             : "other";
         EXPECT_STREQ(got, c.bridge) << bs::runtimePlatformName(c.platform);
         EXPECT_EQ(Countora::NativeBridge::nativeBridge(), b) << "made once";
         Countora::NativeBridge::SetDebugMode(true);

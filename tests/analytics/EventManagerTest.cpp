@@ -43,16 +43,20 @@ TEST_F(EventManagerTest, EmptyNamesAndNullDataAreReportedAndDropped) {
     const EventData data{{"a", "1"}};
     EventData mutableData{{"a", "1"}};
     const std::vector<Case> cases = {
-        {"LogEvent without data", [] { EventManager::LogEvent(""); }, "Countora: ERROR Empty logEventName; LogEvent"},
-        {"LogEvent with data", [&] { EventManager::LogEvent("", data); }, "Countora: ERROR Empty logEventName at LogEvent"},
-        {"LogEvent null data", [] { EventManager::LogEvent("e", nullptr); }, "Countora: ERROR Data is null at LogEvent"},
+        {"LogEvent without data", [] { EventManager::LogEvent(""); },
+         "Countora: ERROR Empty logEventName; LogEvent"},
+        {"LogEvent with data", [&] { EventManager::LogEvent("", data); },
+         "Countora: ERROR Empty logEventName at LogEvent"},
+        {"LogEvent null data", [] { EventManager::LogEvent("e", nullptr); },
+         "Countora: ERROR Data is null at LogEvent"},
         {"LogTimedEvent without data", [] { EventManager::LogTimedEvent(""); },
          "Countora: ERROR Empty timedEventName at LogTimedEvent"},
         {"LogTimedEvent with data", [&] { EventManager::LogTimedEvent("", mutableData); },
          "Countora: ERROR Empty timedEventName at LogTimedEvent"},
         {"LogTimedEvent null data", [] { EventManager::LogTimedEvent("t", nullptr); },
          "Countora: ERROR Data is null at LogTimedEvent"},
-        {"EndTimedEvent", [] { EventManager::EndTimedEvent(""); }, "Countora: ERROR Empty timedEventName at EndTimedEvent"},
+        {"EndTimedEvent", [] { EventManager::EndTimedEvent(""); },
+         "Countora: ERROR Empty timedEventName at EndTimedEvent"},
     };
     // Before the manager runs nothing is cached; while it runs nothing is sent.
     for (bool running : {false, true}) {
@@ -123,7 +127,8 @@ TEST_F(EventManagerTest, TimedEventsAndCustomDataKeepTheLastEightKeys) {
     };
     const std::vector<Case> cases = {
         {"SetCustomData", [](EventData& d) { EventManager::SetCustomData(d); }, "SetCustomData(%)", true},
-        {"LogTimedEvent", [](EventData& d) { EventManager::LogTimedEvent("t", d); }, "LogTimedEvent(t, %)", true},
+        {"LogTimedEvent", [](EventData& d) { EventManager::LogTimedEvent("t", d); }, "LogTimedEvent(t, %)",
+         true},
         {"LogEvent", [](EventData& d) { EventManager::LogEvent("e", d); }, "LogEvent(e, %)", false},
     };
     for (const Case& c : cases) {
@@ -197,20 +202,20 @@ TEST_F(EventManagerTest, ForwardedOperationsLogAndRaiseTheirEventOnTheRunningMan
     };
     const EventData data{{"k", "v"}};
     const std::vector<Case> cases = {
-        {"StartScene", [] { EventManager::StartScene(7, "Bay"); }, &EventManager::StartSceneEvent, "StartScene(7, Bay)",
-         "Countora: StartScene, sceneName=Bay, sceneID=7"},
+        {"StartScene", [] { EventManager::StartScene(7, "Bay"); }, &EventManager::StartSceneEvent,
+         "StartScene(7, Bay)", "Countora: StartScene, sceneName=Bay, sceneID=7"},
         {"StartLevel", [] { EventManager::StartLevel("L1", "hard"); }, &EventManager::StartLevelEvent,
          "StartLevel(L1, hard)", "Countora: StartLevel, nameLevel=L1, mode=hard"},
-        {"LevelWin", [] { EventManager::LevelWin("L1", "hard"); }, &EventManager::LevelWinEvent, "LevelWin(L1, hard)",
-         "Countora: LevelWin, nameLevel=L1, mode=hard"},
+        {"LevelWin", [] { EventManager::LevelWin("L1", "hard"); }, &EventManager::LevelWinEvent,
+         "LevelWin(L1, hard)", "Countora: LevelWin, nameLevel=L1, mode=hard"},
         {"LevelLose", [] { EventManager::LevelLose("L1", "hard"); }, &EventManager::LevelLoseEvent,
          "LevelLose(L1, hard)", "Countora: LevelLose, nameLevel=L1, mode=hard"},
         {"LootAppend", [] { EventManager::LootAppend("gold", -3); }, &EventManager::LootAppendEvent,
          "LootAppend(gold, -3)", "Countora: LootAppend, name=gold, volume=-3"},
         {"LootConsume", [] { EventManager::LootConsume("gold", 5, "sail"); }, &EventManager::LootConsumeEvent,
          "LootConsume(gold, 5, sail)", "Countora: LootConsume, name=gold, volume=5, target=sail"},
-        {"ButtonClick", [] { EventManager::ButtonClick("fire"); }, &EventManager::ButtonClickEvent, "ButtonClick(fire)",
-         "Countora: ButtonClick, nameButton=fire"},
+        {"ButtonClick", [] { EventManager::ButtonClick("fire"); }, &EventManager::ButtonClickEvent,
+         "ButtonClick(fire)", "Countora: ButtonClick, nameButton=fire"},
         {"GameOver", [] { EventManager::GameOver("sunk"); }, &EventManager::GameOverEvent, "GameOver(sunk)",
          "Countora: GameOver, mode=sunk"},
         {"LogEvent", [] { EventManager::LogEvent("e"); }, &EventManager::LogEventEvent, "LogEvent(e)",
@@ -424,15 +429,20 @@ TEST_F(EventManagerTest, GeneratorFiresAfterPointThreeSecondsThenEveryTenthOfGam
 
     // The same draws from the engine's generator give the same events.
     const std::vector<std::pair<std::string, std::string>> table = {
-        {"StartScene", "StartScene(404, TestScene)"}, {"ButtonClick", "ButtonClick(TestClick)"},
-        {"LootAppend", "LootAppend(TestLoot, 777)"},   {"LootConsume", "LootConsume(TestLoot, 666, waste_of_money)"},
-        {"StartLevel", "StartLevel(TestLevel, TestMode)"}, {"LevelWin", "LevelWin(TestLevel, TestMode)"},
-        {"LevelLose", "LevelLose(TestLevel, TestMode)"}, {"GameOver", "GameOver(TestMode)"},
+        {"StartScene", "StartScene(404, TestScene)"},
+        {"ButtonClick", "ButtonClick(TestClick)"},
+        {"LootAppend", "LootAppend(TestLoot, 777)"},
+        {"LootConsume", "LootConsume(TestLoot, 666, waste_of_money)"},
+        {"StartLevel", "StartLevel(TestLevel, TestMode)"},
+        {"LevelWin", "LevelWin(TestLevel, TestMode)"},
+        {"LevelLose", "LevelLose(TestLevel, TestMode)"},
+        {"GameOver", "GameOver(TestMode)"},
         {"LogEvent", R"(LogEvent(LogEventName, {"key1":"value1", "key2":"value2"}))"},
     };
     bs::Random::setState(before);
     Strings expected;
-    for (std::size_t i = 0; i < fired.size(); ++i) expected.push_back(table[static_cast<std::size_t>(bs::Random::range(0, 9))].second);
+    for (std::size_t i = 0; i < fired.size(); ++i)
+        expected.push_back(table[static_cast<std::size_t>(bs::Random::range(0, 9))].second);
     EXPECT_EQ(fired, expected);
 }
 
@@ -462,9 +472,11 @@ TEST_F(EventManagerTest, GenerateEventCallsTheTestOperation) {
 TEST_F(EventManagerTest, BalancerConfigVersionReadsTheNamedStaticValue) {
     EXPECT_EQ(EventManager::BalancerConfigVersion(), "") << "this game publishes no balancer";
     std::string version = "12";
-    Countora::NamedStaticValues::Register("TarnconfigsHandler", "version_config", [] { return std::string("wrong"); });
+    Countora::NamedStaticValues::Register("TarnconfigsHandler", "version_config",
+                                          [] { return std::string("wrong"); });
     EXPECT_EQ(EventManager::BalancerConfigVersion(), "") << "the field, not the key, is read";
-    Countora::NamedStaticValues::Register("TarnconfigsHandler", "version_congig_save", [&version] { return version; });
+    Countora::NamedStaticValues::Register("TarnconfigsHandler", "version_congig_save",
+                                          [&version] { return version; });
     EXPECT_EQ(EventManager::BalancerConfigVersion(), "12");
     version = "13";
     EXPECT_EQ(EventManager::BalancerConfigVersion(), "13") << "read when asked, not when registered";

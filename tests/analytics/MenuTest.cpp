@@ -8,6 +8,7 @@
 #include "AnalyticsWorld.h"
 #include "platform/gui/GUI.h"
 #include "platform/gui/GuiModule.h"
+#include "support/java/JavaTestPlugin.h"
 
 namespace analytics_test {
 namespace {
@@ -91,7 +92,8 @@ class MenuDrawingTest : public AnalyticsWorld {
 protected:
     MenuDrawingTest() {
         gui = world.engine().module<bs::GuiModule>();
-        if (gui == nullptr) gui = &bs::GuiModule::install(world.engine(), [] { return bs::Vec2(1080, 1920); });
+        if (gui == nullptr)
+            gui = &bs::GuiModule::install(world.engine(), [] { return bs::Vec2(1080, 1920); });
     }
     EventManager& drawingManager() {
         EventManager& m = addManager();
@@ -119,31 +121,54 @@ protected:
     std::string position() const {
         const std::string head = "Custom Code Debug Menu\nPlugin: Countora\nCurrent Position: ";
         for (const auto& w : gui->context().lastPassWidgets())
-            if (w.kind == bs::GuiWidgetKind::Box && w.text.rfind(head, 0) == 0) return w.text.substr(head.size());
+            if (w.kind == bs::GuiWidgetKind::Box && w.text.rfind(head, 0) == 0)
+                return w.text.substr(head.size());
         return "(no menu)";
     }
     bs::GuiModule* gui = nullptr;
 };
 
+// Pressed on the desktop build's road: the Android bridge over the in-process runtime, checked by what
+// the plugin receives.
 TEST_F(MenuDrawingTest, EveryActionButtonSendsItsTestEvent) {
+    using bs::test::RecordedArg;
+    using bs::test::RecordedCall;
+    bs::JavaRuntime& rt = bs::test::testJavaRuntime("in-process");
+    bs::JavaRuntime::setCurrent(&rt);
+    Countora::NativeBridge::Install(std::make_unique<Countora::AndroidBridge>());
     drawingManager();
+    bs::test::takeCalls(rt);
+    const std::string G = "com.kelvo.analytics.EventGenerator";
+    auto s = RecordedArg::string;
+    auto i = RecordedArg::integer;
+    const RecordedArg keys = RecordedArg::map({{"key1", "value1"}, {"key2", "value2"}});
     struct Case {
         Strings path;
-        Strings sent;
+        RecordedCall call;
     };
     const std::vector<Case> cases = {
-        {{"Set Custom\nData"}, {R"(SetCustomData({"player_name":"username", "player_level":"11", "own_gold":"1000"}))"}},
-        {{"Custom Events", "Log Event"}, {R"(LogEvent(LogEvent, {"key1":"value1", "key2":"value2"}))"}},
-        {{"Custom Events", "Log Timed Event"}, {R"(LogTimedEvent(TestTimedEvent, {"key1":"value1", "key2":"value2"}))"}},
-        {{"Custom Events", "End Timed Event"}, {"EndTimedEvent(TestTimedEvent)"}},
-        {{"Inner Events", "Regular Events", "Start Scene"}, {"StartScene(404, TestScene)"}},
-        {{"Inner Events", "Regular Events", "Button Click"}, {"ButtonClick(TestClick)"}},
-        {{"Inner Events", "Regular Events", "Game Over"}, {"GameOver(TestMode)"}},
-        {{"Inner Events", "Level Events", "Start Level"}, {"StartLevel(TestLevel, TestMode)"}},
-        {{"Inner Events", "Level Events", "Level Win"}, {"LevelWin(TestLevel, TestMode)"}},
-        {{"Inner Events", "Level Events", "Level Lose"}, {"LevelLose(TestLevel, TestMode)"}},
-        {{"Inner Events", "Loot Events", "Loot Consume"}, {"LootConsume(TestLoot, 666, waste_of_money)"}},
-        {{"Inner Events", "Loot Events", "Loot Append"}, {"LootAppend(TestLoot, 777)"}},
+        {{"Set Custom\nData"},
+         {G,
+          "generateSetCustomData",
+          {RecordedArg::map({{"player_name", "username"}, {"player_level", "11"}, {"own_gold", "1000"}})}}},
+        {{"Custom Events", "Log Event"}, {G, "generateLogEvent", {s("LogEvent"), keys}}},
+        {{"Custom Events", "Log Timed Event"}, {G, "generateLogTimedEvent", {s("TestTimedEvent"), keys}}},
+        {{"Custom Events", "End Timed Event"}, {G, "generateEndTimedEvent", {s("TestTimedEvent")}}},
+        {{"Inner Events", "Regular Events", "Start Scene"},
+         {G, "generateStartSceneEvent", {i(404), s("TestScene")}}},
+        {{"Inner Events", "Regular Events", "Button Click"},
+         {G, "generateButtonClickEvent", {s("TestClick")}}},
+        {{"Inner Events", "Regular Events", "Game Over"}, {G, "generateGameOverEvent", {s("TestMode")}}},
+        {{"Inner Events", "Level Events", "Start Level"},
+         {G, "generateStartLevelEvent", {s("TestLevel"), s("TestMode")}}},
+        {{"Inner Events", "Level Events", "Level Win"},
+         {G, "generateWinLevelEvent", {s("TestLevel"), s("TestMode")}}},
+        {{"Inner Events", "Level Events", "Level Lose"},
+         {G, "generateLevelLoseEvent", {s("TestLevel"), s("TestMode")}}},
+        {{"Inner Events", "Loot Events", "Loot Consume"},
+         {G, "generateLootConsumeEvent", {s("TestLoot"), s("waste_of_money"), i(666)}}},
+        {{"Inner Events", "Loot Events", "Loot Append"},
+         {G, "generateLootAppendEvent", {s("TestLoot"), i(777)}}},
     };
     for (const Case& c : cases) {
         EventManager::newMenu().stackCalls.resize(1);
@@ -153,9 +178,9 @@ TEST_F(MenuDrawingTest, EveryActionButtonSendsItsTestEvent) {
             trail += "/" + step;
             ASSERT_TRUE(press(step)) << trail;
         }
-        EXPECT_EQ(take(), c.sent) << trail;
-        EXPECT_NE(position(), "(no menu)") << trail;
+        EXPECT_EQ(bs::test::takeCalls(rt), std::vector<RecordedCall>{c.call}) << trail;
     }
+    bs::JavaRuntime::setCurrent(nullptr);
 }
 
 TEST_F(MenuDrawingTest, FoldersOpenAndBackReturns) {
@@ -173,7 +198,8 @@ TEST_F(MenuDrawingTest, FoldersOpenAndBackReturns) {
     EXPECT_EQ(position(), "Main");
     EXPECT_EQ(take(), Strings{}) << "moving around sends nothing";
 
-    const bs::GuiWidgetRecord* title = widget(bs::GuiWidgetKind::Box, "Custom Code Debug Menu\nPlugin: Countora\nCurrent Position: Main");
+    const bs::GuiWidgetRecord* title =
+        widget(bs::GuiWidgetKind::Box, "Custom Code Debug Menu\nPlugin: Countora\nCurrent Position: Main");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->rect, bs::GuiRect(540, 0, 540, 1200));
     EXPECT_EQ(widget(bs::GuiWidgetKind::Button, "Custom Events")->rect, bs::GuiRect(900, 240, 180, 240));

@@ -20,7 +20,9 @@ public:
     }
     void StartApp() override { add("StartApp()"); }
     void PauseApp() override { add("PauseApp()"); }
-    void StartScene(int id, const std::string& name) override { add("StartScene(" + std::to_string(id) + ", " + name + ")"); }
+    void StartScene(int id, const std::string& name) override {
+        add("StartScene(" + std::to_string(id) + ", " + name + ")");
+    }
     void ButtonClick(const std::string& name) override { add("ButtonClick(" + name + ")"); }
     void GameOver(const std::string& mode) override { add("GameOver(" + mode + ")"); }
     void LootAppend(const std::string& name, int volume) override {
@@ -29,9 +31,15 @@ public:
     void LootConsume(const std::string& name, int volume, const std::string& target) override {
         add("LootConsume(" + name + ", " + std::to_string(volume) + ", " + target + ")");
     }
-    void StartLevel(const std::string& name, const std::string& mode) override { add("StartLevel(" + name + ", " + mode + ")"); }
-    void LevelWin(const std::string& name, const std::string& mode) override { add("LevelWin(" + name + ", " + mode + ")"); }
-    void LevelLose(const std::string& name, const std::string& mode) override { add("LevelLose(" + name + ", " + mode + ")"); }
+    void StartLevel(const std::string& name, const std::string& mode) override {
+        add("StartLevel(" + name + ", " + mode + ")");
+    }
+    void LevelWin(const std::string& name, const std::string& mode) override {
+        add("LevelWin(" + name + ", " + mode + ")");
+    }
+    void LevelLose(const std::string& name, const std::string& mode) override {
+        add("LevelLose(" + name + ", " + mode + ")");
+    }
     void LogEvent(const std::string& name) override { add("LogEvent(" + name + ")"); }
     void LogEvent(const std::string& name, const Countora::EventData& data) override {
         add("LogEvent(" + name + ", " + data.toJson() + ")");
@@ -41,7 +49,9 @@ public:
         add("LogTimedEvent(" + name + ", " + data.toJson() + ")");
     }
     void EndTimedEvent(const std::string& name) override { add("EndTimedEvent(" + name + ")"); }
-    void SetCustomData(const Countora::EventData& data) override { add("SetCustomData(" + data.toJson() + ")"); }
+    void SetCustomData(const Countora::EventData& data) override {
+        add("SetCustomData(" + data.toJson() + ")");
+    }
 
 private:
     void add(std::string call) { calls_.push_back(std::move(call)); }
