@@ -74,10 +74,10 @@ void Ad::reset() {
     crossLockRequired = false;
     crossIsLocked = false;
     disablingAdsIsInProgress = false;
-    for (bs::Event<>* e : {&Unknown, &CrossClicked, &Interstitial::Ready, &Interstitial::CommercialReady,
-                           &Interstitial::Impression, &Interstitial::Closed, &Interstitial::Unknown,
-                           &RewardedVideo::Ready, &RewardedVideo::Impression, &RewardedVideo::Closed,
-                           &RewardedVideo::Unknown}) {
+    for (bs::Event<>* e :
+         {&Unknown, &CrossClicked, &Interstitial::Ready, &Interstitial::CommercialReady,
+          &Interstitial::Impression, &Interstitial::Closed, &Interstitial::Unknown, &RewardedVideo::Ready,
+          &RewardedVideo::Impression, &RewardedVideo::Closed, &RewardedVideo::Unknown}) {
         e->reset();
     }
     FinishDisableAd.reset();
@@ -112,26 +112,62 @@ int Ad::Banner::GetBannerHeight() {
     return height != 0 ? height : NativeBridge::GetBannerHeight();
 }
 
-void Ad::Interstitial::Show() { NativeBridge::ShowInterstitial(); }
-bool Ad::Interstitial::IsReady() { return NativeBridge::IsInterstitialReady(); }
-bool Ad::Interstitial::IsCommercialReady() { return NativeBridge::IsCommercialReady(); }
-bool Ad::Interstitial::setInterstitialDelay(int seconds) { return NativeBridge::setInterstitialDelay(seconds); }
-int Ad::Interstitial::getCurrentInterstitialDelay() { return NativeBridge::getCurrentInterstitialDelay(); }
-int Ad::Interstitial::TimeAfterInterstitial() { return NativeBridge::TimeAfterInterstitial(); }
+void Ad::Interstitial::Show() {
+    NativeBridge::ShowInterstitial();
+}
+bool Ad::Interstitial::IsReady() {
+    return NativeBridge::IsInterstitialReady();
+}
+bool Ad::Interstitial::IsCommercialReady() {
+    return NativeBridge::IsCommercialReady();
+}
+bool Ad::Interstitial::setInterstitialDelay(int seconds) {
+    return NativeBridge::setInterstitialDelay(seconds);
+}
+int Ad::Interstitial::getCurrentInterstitialDelay() {
+    return NativeBridge::getCurrentInterstitialDelay();
+}
+int Ad::Interstitial::TimeAfterInterstitial() {
+    return NativeBridge::TimeAfterInterstitial();
+}
 
-void Ad::Interstitial::OnReadyEvent() { Ready.raise(); }
-void Ad::Interstitial::OnCommercialReady() { CommercialReady.raise(); }
-void Ad::Interstitial::OnImpressionEvent() { Impression.raise(); }
-void Ad::Interstitial::OnClosedEvent() { Closed.raise(); }
-void Ad::Interstitial::OnUnknownEvent() { Unknown.raise(); }
+void Ad::Interstitial::OnReadyEvent() {
+    Ready.raise();
+}
+void Ad::Interstitial::OnCommercialReady() {
+    CommercialReady.raise();
+}
+void Ad::Interstitial::OnImpressionEvent() {
+    Impression.raise();
+}
+void Ad::Interstitial::OnClosedEvent() {
+    Closed.raise();
+}
+void Ad::Interstitial::OnUnknownEvent() {
+    Unknown.raise();
+}
 
-void Ad::RewardedVideo::Show() { NativeBridge::ShowRewardedVideo(); }
-bool Ad::RewardedVideo::IsReady() { return NativeBridge::IsRewardedVideoReady(); }
+void Ad::RewardedVideo::Show() {
+    NativeBridge::ShowRewardedVideo();
+}
+bool Ad::RewardedVideo::IsReady() {
+    return NativeBridge::IsRewardedVideoReady();
+}
 
-void Ad::RewardedVideo::OnReadyEvent() { Ready.raise(); }
-void Ad::RewardedVideo::OnImpressionEvent() { Impression.raise(); }
-void Ad::RewardedVideo::OnSuccessEvent(int reward) { Success.raise(reward); }
-void Ad::RewardedVideo::OnClosedEvent() { Closed.raise(); }
-void Ad::RewardedVideo::OnUnknownEvent() { Unknown.raise(); }
+void Ad::RewardedVideo::OnReadyEvent() {
+    Ready.raise();
+}
+void Ad::RewardedVideo::OnImpressionEvent() {
+    Impression.raise();
+}
+void Ad::RewardedVideo::OnSuccessEvent(int reward) {
+    Success.raise(reward);
+}
+void Ad::RewardedVideo::OnClosedEvent() {
+    Closed.raise();
+}
+void Ad::RewardedVideo::OnUnknownEvent() {
+    Unknown.raise();
+}
 
 }  // namespace QuorEvents

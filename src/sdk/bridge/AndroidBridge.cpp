@@ -24,8 +24,8 @@ void logFailure(const std::exception& e) noexcept {
 
 }  // namespace
 
-std::optional<JavaValue> AndroidBridge::call(const char* method, JavaType result, std::span<const JavaValue> args,
-                                             const char* onFailure) {
+std::optional<JavaValue> AndroidBridge::call(const char* method, JavaType result,
+                                             std::span<const JavaValue> args, const char* onFailure) {
     try {
         bs::JavaRuntime* runtime = bs::JavaRuntime::current();
         if (runtime == nullptr) {
@@ -40,9 +40,9 @@ std::optional<JavaValue> AndroidBridge::call(const char* method, JavaType result
         }
         JavaValue value = runtime->callStatic(*playerActivityContext, method, result, args);
         if (value.type != result) {
-            throw bs::JavaException("java.lang.ClassCastException",
-                                    std::string(method) + " answered " + bs::jniTypeCode(value.type) + " for " +
-                                        bs::jniTypeCode(result));
+            throw bs::JavaException("java.lang.ClassCastException", std::string(method) + " answered " +
+                                                                        bs::jniTypeCode(value.type) +
+                                                                        " for " + bs::jniTypeCode(result));
         }
         return value;
     } catch (const std::exception& e) {
@@ -128,13 +128,15 @@ bool AndroidBridge::IsAdDisabled() {
 }
 
 void AndroidBridge::DisableAd(const std::string& gameObjectName) {
-    const JavaValue args[] = {JavaValue::ofString(gameObjectName), JavaValue::ofString(AD_DISABLED_MESSAGE_HANDLER)};
+    const JavaValue args[] = {JavaValue::ofString(gameObjectName),
+                              JavaValue::ofString(AD_DISABLED_MESSAGE_HANDLER)};
     callVoid(DISABLE_AD, args);
     debug("DisableAd. gameObjectName: " + gameObjectName);
 }
 
 void AndroidBridge::EnableAd(const std::string& gameObjectName) {
-    const JavaValue args[] = {JavaValue::ofString(gameObjectName), JavaValue::ofString(AD_ENABLED_MESSAGE_HANDLER)};
+    const JavaValue args[] = {JavaValue::ofString(gameObjectName),
+                              JavaValue::ofString(AD_ENABLED_MESSAGE_HANDLER)};
     callVoid(ENABLE_AD, args);
     debug("EnableAd. gameObjectName: " + gameObjectName);
 }
@@ -320,7 +322,8 @@ std::string AndroidBridge::GetSocialNetworks() {
 }
 
 // Share never looks the plugin class up itself: before any other call has found it nothing is sent.
-void AndroidBridge::Share(const std::string& networkName, const std::map<std::string, std::string>& parameters) {
+void AndroidBridge::Share(const std::string& networkName,
+                          const std::map<std::string, std::string>& parameters) {
     bs::JavaRuntime* runtime = bs::JavaRuntime::current();
     if (playerActivityContext != nullptr && runtime != nullptr && runtime == classRuntime) {
         try {

@@ -106,7 +106,7 @@ public:
     std::string GetSocialNetworks() override;
     void Share(const std::string& networkName, const std::map<std::string, std::string>& parameters) override;
 
-    // Whether the plugin class has been found (by the current runtime).
+    // Whether the plugin class has been found and kept.
     bool hasPluginClass() const { return playerActivityContext != nullptr; }
 
 private:

@@ -4,11 +4,16 @@ namespace QuorEvents {
 
 const char* BridgeText::orientationName(bs::ScreenOrientation orientation) {
     switch (orientation) {
-        case bs::ScreenOrientation::Portrait: return "Portrait";
-        case bs::ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
-        case bs::ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
-        case bs::ScreenOrientation::LandscapeRight: return "LandscapeRight";
-        case bs::ScreenOrientation::AutoRotation: return "AutoRotation";
+        case bs::ScreenOrientation::Portrait:
+            return "Portrait";
+        case bs::ScreenOrientation::PortraitUpsideDown:
+            return "PortraitUpsideDown";
+        case bs::ScreenOrientation::LandscapeLeft:
+            return "LandscapeLeft";
+        case bs::ScreenOrientation::LandscapeRight:
+            return "LandscapeRight";
+        case bs::ScreenOrientation::AutoRotation:
+            return "AutoRotation";
     }
     return "Unknown";
 }

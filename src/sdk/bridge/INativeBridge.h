@@ -61,7 +61,8 @@ public:
     virtual void StopInternetChecking() = 0;
     // The plugin's JSON array of network names, as text.
     virtual std::string GetSocialNetworks() = 0;
-    virtual void Share(const std::string& networkName, const std::map<std::string, std::string>& parameters) = 0;
+    virtual void Share(const std::string& networkName,
+                       const std::map<std::string, std::string>& parameters) = 0;
 };
 
 }  // namespace QuorEvents

@@ -37,10 +37,18 @@ bool LoggingBridge::policyStateQuery(std::string_view name) {
     return false;
 }
 
-void LoggingBridge::NewSceneEvent() { debug("NewSceneEvent"); }
-void LoggingBridge::PauseSceneEvent() { debug("PauseSceneEvent"); }
-void LoggingBridge::ResumeSceneEvent() { debug("ResumeSceneEvent"); }
-void LoggingBridge::ApplicationInactiveEvent() { debug("ApplicationInactiveEvent"); }
+void LoggingBridge::NewSceneEvent() {
+    debug("NewSceneEvent");
+}
+void LoggingBridge::PauseSceneEvent() {
+    debug("PauseSceneEvent");
+}
+void LoggingBridge::ResumeSceneEvent() {
+    debug("ResumeSceneEvent");
+}
+void LoggingBridge::ApplicationInactiveEvent() {
+    debug("ApplicationInactiveEvent");
+}
 
 void LoggingBridge::OrientationChangeEvent() {
     debug(std::string("OrientationChangeEvent. orientation: ") + BridgeText::orientationName());
@@ -58,10 +66,16 @@ void LoggingBridge::EnableCross(const std::string& gameObjectName) {
     debug("EnableCross. gameObjectName: " + gameObjectName);
 }
 
-bool LoggingBridge::IsAdDisabled() { return boolQuery("IsAdDisabled"); }
+bool LoggingBridge::IsAdDisabled() {
+    return boolQuery("IsAdDisabled");
+}
 
-void LoggingBridge::DisableAd(const std::string& gameObjectName) { debug("DisableAd. gameObjectName: " + gameObjectName); }
-void LoggingBridge::EnableAd(const std::string& gameObjectName) { debug("EnableAd. gameObjectName: " + gameObjectName); }
+void LoggingBridge::DisableAd(const std::string& gameObjectName) {
+    debug("DisableAd. gameObjectName: " + gameObjectName);
+}
+void LoggingBridge::EnableAd(const std::string& gameObjectName) {
+    debug("EnableAd. gameObjectName: " + gameObjectName);
+}
 
 void LoggingBridge::SetBannerVisible(bool value) {
     debug(std::string("SetBannerVisible to ") + std::string(BridgeText::boolText(value)));
@@ -72,13 +86,27 @@ bool LoggingBridge::SetInterstitialListener(const std::string& gameObjectName) {
     return false;
 }
 
-void LoggingBridge::RemoveInterstitialListener() { debug("RemoveInterstitialListener"); }
-bool LoggingBridge::IsInterstitialReady() { return boolQuery("IsInterstitialReady"); }
-void LoggingBridge::ShowInterstitial() { debug("ShowInterstitial"); }
-bool LoggingBridge::setInterstitialDelay(int) { return boolQuery("setInterstitialDelay"); }
-int LoggingBridge::getCurrentInterstitialDelay() { return intQuery("getCurrentInterstitialDelay"); }
-int LoggingBridge::TimeAfterInterstitial() { return intQuery("TimeAfterInterstitial"); }
-void LoggingBridge::ShowRewardedVideo() { debug("ShowRewardedVideo"); }
+void LoggingBridge::RemoveInterstitialListener() {
+    debug("RemoveInterstitialListener");
+}
+bool LoggingBridge::IsInterstitialReady() {
+    return boolQuery("IsInterstitialReady");
+}
+void LoggingBridge::ShowInterstitial() {
+    debug("ShowInterstitial");
+}
+bool LoggingBridge::setInterstitialDelay(int) {
+    return boolQuery("setInterstitialDelay");
+}
+int LoggingBridge::getCurrentInterstitialDelay() {
+    return intQuery("getCurrentInterstitialDelay");
+}
+int LoggingBridge::TimeAfterInterstitial() {
+    return intQuery("TimeAfterInterstitial");
+}
+void LoggingBridge::ShowRewardedVideo() {
+    debug("ShowRewardedVideo");
+}
 
 bool LoggingBridge::IsRewardedVideoReady() {
     return boolQuery(style == Style::MacOS ? "Bridge IsRewardedVideoReady" : "IsRewardedVideoReady");
@@ -98,39 +126,73 @@ int LoggingBridge::GetBannerHeight() {
     return 0;
 }
 
-void LoggingBridge::ShowPolicyContent() { debug("ShowPolicyContent"); }
-void LoggingBridge::ShowRegisterPolicyContent() { debug("ShowRegisterPolicyContent"); }
+void LoggingBridge::ShowPolicyContent() {
+    debug("ShowPolicyContent");
+}
+void LoggingBridge::ShowRegisterPolicyContent() {
+    debug("ShowRegisterPolicyContent");
+}
 
 std::string LoggingBridge::GetPrivacyUrl() {
     return textQuery(style == Style::MacOS ? "GetPrivacyUrl" : "GetPrivacyURL");
 }
 
-std::string LoggingBridge::GetEulaUrl() { return textQuery("GetEulaUrl"); }
-std::string LoggingBridge::GetTosUrl() { return textQuery("GetTosUrl"); }
-std::string LoggingBridge::GetRegisterText() { return textQuery("GetRegisterText"); }
-bool LoggingBridge::IsPolicyReady() { return boolQuery("IsPolicyReady"); }
+std::string LoggingBridge::GetEulaUrl() {
+    return textQuery("GetEulaUrl");
+}
+std::string LoggingBridge::GetTosUrl() {
+    return textQuery("GetTosUrl");
+}
+std::string LoggingBridge::GetRegisterText() {
+    return textQuery("GetRegisterText");
+}
+bool LoggingBridge::IsPolicyReady() {
+    return boolQuery("IsPolicyReady");
+}
 
 void LoggingBridge::StartGDPR() {
     bs::Log::info(std::string(prefix) + "StartGDPR");
 }
 
-bool LoggingBridge::IsPolicyShown() { return policyStateQuery("IsPolicyShown"); }
-bool LoggingBridge::IsBasePolicyRequired() { return policyStateQuery("IsBasePolicyRequired"); }
-bool LoggingBridge::IsRegisterPolicyRequired() { return policyStateQuery("IsRegisterPolicyRequired"); }
-bool LoggingBridge::IsBasePolicyAccepted() { return policyStateQuery("IsBasePolicyAccepted"); }
-bool LoggingBridge::IsRegisterPolicyAccepted() { return policyStateQuery("IsRegisterPolicyAccepted"); }
-bool LoggingBridge::IsRegisterPolicyRevoked() { return policyStateQuery("IsRegisterPolicyRevoked"); }
-std::string LoggingBridge::GetPolicyError() { return textQuery("GetPolicyError"); }
+bool LoggingBridge::IsPolicyShown() {
+    return policyStateQuery("IsPolicyShown");
+}
+bool LoggingBridge::IsBasePolicyRequired() {
+    return policyStateQuery("IsBasePolicyRequired");
+}
+bool LoggingBridge::IsRegisterPolicyRequired() {
+    return policyStateQuery("IsRegisterPolicyRequired");
+}
+bool LoggingBridge::IsBasePolicyAccepted() {
+    return policyStateQuery("IsBasePolicyAccepted");
+}
+bool LoggingBridge::IsRegisterPolicyAccepted() {
+    return policyStateQuery("IsRegisterPolicyAccepted");
+}
+bool LoggingBridge::IsRegisterPolicyRevoked() {
+    return policyStateQuery("IsRegisterPolicyRevoked");
+}
+std::string LoggingBridge::GetPolicyError() {
+    return textQuery("GetPolicyError");
+}
 
-void LoggingBridge::CheckInternetAccess(const std::string&) { debug("CheckInternetAccess"); }
-void LoggingBridge::StartInternetChecking(const std::string&, int) { debug("StartInternetChecking"); }
-void LoggingBridge::StopInternetChecking() { debug("StopInternetChecking"); }
+void LoggingBridge::CheckInternetAccess(const std::string&) {
+    debug("CheckInternetAccess");
+}
+void LoggingBridge::StartInternetChecking(const std::string&, int) {
+    debug("StartInternetChecking");
+}
+void LoggingBridge::StopInternetChecking() {
+    debug("StopInternetChecking");
+}
 
 std::string LoggingBridge::GetSocialNetworks() {
     debug("GetSocialNetworks");
     return {};
 }
 
-void LoggingBridge::Share(const std::string&, const std::map<std::string, std::string>&) { debug("Share"); }
+void LoggingBridge::Share(const std::string&, const std::map<std::string, std::string>&) {
+    debug("Share");
+}
 
 }  // namespace QuorEvents

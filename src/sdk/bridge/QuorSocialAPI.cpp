@@ -27,7 +27,8 @@ double systemLocalNowDays() {
 
 std::optional<std::chrono::year_month_day> makeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
                                            std::chrono::day{static_cast<unsigned>(day)}};
     if (!date.ok()) return std::nullopt;
     return date;
@@ -59,7 +60,8 @@ std::string QuorSocialAPI::ToJson() const {
     table.set("birthday", orNull(birthday));
     table.set("marital_status", orNull(maritalStatus));
     table.set("age", orNull(age));
-    return QuorUtils::QuorJSON::JsonEncode(QuorUtils::QuorJsonValue(std::move(table))).value_or(std::string());
+    return QuorUtils::QuorJSON::JsonEncode(QuorUtils::QuorJsonValue(std::move(table)))
+        .value_or(std::string());
 }
 
 void QuorSocialAPI::SetNativeSDK() {
@@ -87,7 +89,9 @@ void QuorSocialAPI::SetDayOfYear(int month, int day) {
 }
 
 std::optional<int> QuorSocialAPI::ParseInt(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     bool negative = false;
@@ -103,7 +107,8 @@ std::optional<int> QuorSocialAPI::ParseInt(std::string_view text) {
         if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return std::nullopt;
     }
     if (negative) value = -value;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(value);
 }
 

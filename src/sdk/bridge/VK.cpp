@@ -9,7 +9,7 @@ VK& VK::SetGender(int code) {
 }
 
 VK& VK::SetMaritalStatus(int code) {
-    static const char* const kStatuses[] = {"single",    "in a relationship", "engaged", "married",
+    static const char* const kStatuses[] = {"single",           "in a relationship",  "engaged", "married",
                                             "it's complicated", "actively searching", "in love"};
     maritalStatus = code >= 1 && code <= 7 ? kStatuses[code - 1] : "unknown";
     return *this;

@@ -32,7 +32,8 @@ std::string shown(const Line& line, const std::string& value) {
 
 // The lines an Android call writes: the listener notice, then on failure its own notice and the
 // exception, then the operation's line.
-std::vector<Matcher<const std::string&>> androidLines(const BridgeOp& op, const std::string& value, bool debug,
+std::vector<Matcher<const std::string&>> androidLines(const BridgeOp& op, const std::string& value,
+                                                      bool debug,
                                                       const std::optional<std::string>& exception) {
     std::vector<Matcher<const std::string&>> lines;
     const bool addListener = op.name == "AddAdListener";
@@ -112,7 +113,8 @@ TEST_P(AndroidBridgeTest, EveryOperationCallsItsJavaMethodAndConvertsTheAnswer) 
         SCOPED_TRACE(op.name);
         bs::test::resetPlugin(*rt);
         auto bridge = lookedUpBridge();
-        if (!op.method.empty() && !op.script.empty()) bs::test::scriptResult(*rt, kEvent, op.method, op.script);
+        if (!op.method.empty() && !op.script.empty())
+            bs::test::scriptResult(*rt, kEvent, op.method, op.script);
         bridge->DebugMode(true);
         bs::test::LogCapture log;
 
@@ -128,7 +130,8 @@ TEST_P(AndroidBridgeTest, WithDebugModeOffOnlyThePlainLinesAreWritten) {
         SCOPED_TRACE(op.name);
         bs::test::resetPlugin(*rt);
         auto bridge = lookedUpBridge();
-        if (!op.method.empty() && !op.script.empty()) bs::test::scriptResult(*rt, kEvent, op.method, op.script);
+        if (!op.method.empty() && !op.script.empty())
+            bs::test::scriptResult(*rt, kEvent, op.method, op.script);
         bs::test::LogCapture log;
 
         EXPECT_EQ(op.run(*bridge), op.result);
@@ -169,11 +172,12 @@ TEST_P(AndroidBridgeTest, ThePluginClassIsLookedUpOnceByTheFirstCall) {
     bridge.Share("fb", {});
 
     EXPECT_EQ(counting.lookups, 1);
-    EXPECT_EQ(bs::test::takeCalls(*rt),
-              (std::vector<RecordedCall>{{kEvent, "newScene", {}},
-                                         {kEvent, "newScene", {}},
-                                         {kEvent, "isInterstitialReady", {}},
-                                         {kEvent, "share", {RecordedArg::string("fb"), RecordedArg::map({})}}}));
+    EXPECT_EQ(
+        bs::test::takeCalls(*rt),
+        (std::vector<RecordedCall>{{kEvent, "newScene", {}},
+                                   {kEvent, "newScene", {}},
+                                   {kEvent, "isInterstitialReady", {}},
+                                   {kEvent, "share", {RecordedArg::string("fb"), RecordedArg::map({})}}}));
 }
 
 TEST_P(AndroidBridgeTest, ShareBeforeAnyLookupSendsNothingButStillWritesItsLine) {
@@ -196,7 +200,9 @@ TEST_P(AndroidBridgeTest, AFailedLookupIsTriedAgainByTheNextCall) {
     {
         bs::test::LogCapture log;
         bridge.NewSceneEvent();
-        EXPECT_THAT(log.errors(), ElementsAreArray({HasSubstr("java.lang.ClassNotFoundException: com.kelvo.events.Event")}));
+        EXPECT_THAT(
+            log.errors(),
+            ElementsAreArray({HasSubstr("java.lang.ClassNotFoundException: com.kelvo.events.Event")}));
     }
     EXPECT_FALSE(bridge.hasPluginClass());
 
@@ -267,8 +273,9 @@ protected:
             EXPECT_EQ(op.run(bridge), op.failure);
 
             const bool sends = !op.method.empty() && (op.name != "Share" || lookUpFirst);
-            EXPECT_THAT(log.lines(), ElementsAreArray(androidLines(
-                                         op, op.failure, true, sends ? std::optional(exception) : std::nullopt)));
+            EXPECT_THAT(log.lines(),
+                        ElementsAreArray(androidLines(op, op.failure, true,
+                                                      sends ? std::optional(exception) : std::nullopt)));
         }
     }
 };
@@ -294,8 +301,9 @@ TEST_F(AndroidBridgeWithoutPlugin, AMissingMethodFailsThatCall) {
 TEST_F(AndroidBridgeWithoutPlugin, APluginThatThrowsAnyExceptionGivesTheFailureResult) {
     bs::InProcessJavaRuntime runtime;
     runtime.defineClass(AndroidBridge::PLUGIN_CLASS)
-        .addStatic("getSocialNetworks", "()Ljava/lang/String;",
-                   [](std::span<const bs::JavaValue>) -> bs::JavaValue { throw std::out_of_range("index 7"); });
+        .addStatic(
+            "getSocialNetworks", "()Ljava/lang/String;",
+            [](std::span<const bs::JavaValue>) -> bs::JavaValue { throw std::out_of_range("index 7"); });
     bs::JavaRuntime::setCurrent(&runtime);
     AndroidBridge bridge;
     bs::test::LogCapture log;

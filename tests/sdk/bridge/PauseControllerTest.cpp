@@ -39,7 +39,9 @@ std::ostream& operator<<(std::ostream& out, const State& s) {
                << (s.needToPause ? "needToPause" : "free") << "}";
 }
 
-State now() { return {bs::Time::timeScale(), bs::AudioListener::pause(), PauseController::needToPause}; }
+State now() {
+    return {bs::Time::timeScale(), bs::AudioListener::pause(), PauseController::needToPause};
+}
 
 TEST_F(PauseControllerTest, PauseAndResumeRestoreWhatWasThereBefore) {
     enum Step { Pause, Resume };
@@ -52,11 +54,20 @@ TEST_F(PauseControllerTest, PauseAndResumeRestoreWhatWasThereBefore) {
     };
     const Case cases[] = {
         {"one interstitial", 0.5f, false, {Pause, Resume}, {{0, true, true}, {0.5f, false, false}}},
-        {"a second pause keeps the first remembered scale", 0.5f, false, {Pause, Pause, Resume},
+        {"a second pause keeps the first remembered scale",
+         0.5f,
+         false,
+         {Pause, Pause, Resume},
          {{0, true, true}, {0, true, true}, {0.5f, false, false}}},
-        {"audio paused already is restored to the remembered state", 1, true, {Pause, Resume},
+        {"audio paused already is restored to the remembered state",
+         1,
+         true,
+         {Pause, Resume},
          {{0, true, true}, {1, false, false}}},
-        {"two interstitials one after the other", 2, false, {Pause, Resume, Pause, Resume},
+        {"two interstitials one after the other",
+         2,
+         false,
+         {Pause, Resume, Pause, Resume},
          {{0, true, true}, {2, false, false}, {0, true, true}, {2, false, false}}},
     };
     for (const Case& c : cases) {
@@ -126,7 +137,8 @@ TEST_F(PauseControllerTest, AnInterstitialKeepsTheGameFrozenAcrossASceneLoad) {
     bs::TypeRegistry::instance().add<RestartsTime>("RestartsTime");
     {
         const std::string path = w.world.dataDir() + "/Level.scene.json";
-        std::ofstream(path) << R"({"objects": [{"name": "Level", "components": [{"type": "RestartsTime"}]}]})";
+        std::ofstream(path)
+            << R"({"objects": [{"name": "Level", "components": [{"type": "RestartsTime"}]}]})";
         bs::SceneManager::registerExternalScene("Level", path);
     }
     sdktest::Core& core = w.create();
@@ -148,7 +160,8 @@ TEST_F(PauseControllerTest, AnInterstitialKeepsTheGameFrozenAcrossASceneLoad) {
     w.world.runSeconds(1);
     EXPECT_EQ(bs::Time::timeScale(), 0.f);
 
-    w.world.engine().postMessage("QuorEvents", "onAdEvent", R"({"bannerType":"interstitial","event":"closed"})");
+    w.world.engine().postMessage("QuorEvents", "onAdEvent",
+                                 R"({"bannerType":"interstitial","event":"closed"})");
     w.world.step();
     EXPECT_EQ(now(), (State{1, false, false}));
     w.world.runFrames(3);

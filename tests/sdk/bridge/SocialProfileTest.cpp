@@ -19,9 +19,10 @@ using namespace std::chrono_literals;
 
 // Noon on 15 June 2024, local time.
 double fixedNow() {
-    return static_cast<double>(std::chrono::sys_days(std::chrono::year_month_day{2024y, std::chrono::June, 15d})
-                                   .time_since_epoch()
-                                   .count()) +
+    return static_cast<double>(
+               std::chrono::sys_days(std::chrono::year_month_day{2024y, std::chrono::June, 15d})
+                   .time_since_epoch()
+                   .count()) +
            0.5;
 }
 
@@ -96,8 +97,9 @@ TEST_F(SocialProfileTest, VkBirthdaysAreDayMonthYear) {
 
 TEST_F(SocialProfileTest, VkCodesNameGenderAndMaritalStatus) {
     const std::pair<int, const char*> statuses[] = {
-        {1, "single"},      {2, "in a relationship"},  {3, "engaged"}, {4, "married"}, {5, "it's complicated"},
-        {6, "actively searching"}, {7, "in love"}, {0, "unknown"}, {8, "unknown"}, {-1, "unknown"},
+        {1, "single"},           {2, "in a relationship"},  {3, "engaged"}, {4, "married"},
+        {5, "it's complicated"}, {6, "actively searching"}, {7, "in love"}, {0, "unknown"},
+        {8, "unknown"},          {-1, "unknown"},
     };
     for (const auto& [code, text] : statuses) {
         VK profile;
@@ -137,7 +139,8 @@ TEST_F(SocialProfileTest, FinishingLogsTheProfileAsJsonAndSwitchesTheBridgeDebug
     const std::string prefix = "QuorEvents: json social: ";
     ASSERT_EQ(log.lines()[0].rfind(prefix, 0), 0u) << log.lines()[0];
     bool ok = false;
-    const QuorUtils::QuorJsonValue json = QuorUtils::QuorJSON::JsonDecode(log.lines()[0].substr(prefix.size()), ok);
+    const QuorUtils::QuorJsonValue json =
+        QuorUtils::QuorJSON::JsonDecode(log.lines()[0].substr(prefix.size()), ok);
     ASSERT_TRUE(ok);
     const QuorUtils::QuorJsonTable expected{
         {"gender", "male"}, {"birthday", "2000:10:02"}, {"marital_status", nullptr}, {"age", "23"}};
