@@ -406,13 +406,13 @@ TEST_F(EventManagerTest, GeneratorFiresAfterPointThreeSecondsThenEveryTenthOfGam
     const bs::Random::State before = bs::Random::state();
     manager.GenerateEventsStart();
     EXPECT_TRUE(manager.isGenerateEvent);
-    // 60 frames a second: 0.3 s is frame 18.
-    world.runFrames(17);
+    // 60 frames a second; each check stands a frame clear of a due time.
+    world.runFrames(17);  // 0.283 s
     EXPECT_EQ(take(), Strings{});
-    world.runFrames(1);
+    world.runFrames(2);  // 0.317 s
     Strings fired = take();
     EXPECT_EQ(fired.size(), 1u);
-    world.runFrames(30);  // 0.5 s more: five calls
+    world.runFrames(30);  // 0.817 s: the calls due at 0.4, 0.5, 0.6, 0.7 and 0.8 s
     Strings more = take();
     EXPECT_EQ(more.size(), 5u);
     fired.insert(fired.end(), more.begin(), more.end());
