@@ -58,14 +58,21 @@ void DesktopInternetCheck::check(const std::string& url, bool periodic) {
         answer_(false);
         return;
     }
-    // A periodic check does not pile probes onto a slow network: the next one waits for the last.
-    if (periodic && std::any_of(probes_.begin(), probes_.end(), [](const Probe& p) { return p.periodic; })) return;
+    // Checks do not pile probes onto a slow network: a periodic one waits for the last, a one-off one
+    // joins a probe of the same address.
+    for (Probe& p : probes_) {
+        if (periodic && p.periodic) return;
+        if (!periodic && !p.periodic && p.url == address) {
+            ++p.answers;
+            return;
+        }
+    }
     HttpOptions options;
     auto limit = std::chrono::milliseconds(static_cast<long long>(std::max(0.1, script_.probeTimeout) * 1000.0));
     options.connectTimeout = limit;
     options.timeout = limit;
     options.maxRedirects = 3;
-    probes_.push_back({HttpClient::getAsync(address, options), periodic});
+    probes_.push_back({HttpClient::getAsync(address, options), address, periodic});
 }
 
 void DesktopInternetCheck::advance(double seconds) {
@@ -84,7 +91,7 @@ void DesktopInternetCheck::advance(double seconds) {
             continue;
         }
         const HttpResponse& r = it->request.result();
-        if (!r.cancelled) answers.push_back(!r.isNetworkError());
+        if (!r.cancelled) answers.insert(answers.end(), it->answers, !r.isNetworkError());
         it = probes_.erase(it);
     }
     for (bool connected : answers) answer_(connected);

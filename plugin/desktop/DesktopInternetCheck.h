@@ -20,6 +20,7 @@ public:
     DesktopInternetCheck(DesktopPluginScript::Internet script, Answer answer);
     ~DesktopInternetCheck();
 
+    // Checks of an address already being probed wait for that probe instead of starting another.
     void checkOnce(const std::string& url);
     // One check at once, then one every `seconds` (at least 1) until stop(). Starting again replaces
     // the address and interval.
@@ -35,7 +36,9 @@ public:
 private:
     struct Probe {
         HttpRequest request;
+        std::string url;
         bool periodic = false;
+        int answers = 1;  // one-off checks of the same address share one probe, each still answered
     };
     void check(const std::string& url, bool periodic);
 

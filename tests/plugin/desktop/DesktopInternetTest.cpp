@@ -79,6 +79,24 @@ TEST(DesktopInternet, TheScriptsProbeAddressIsUsedWhenTheCallNamesNone) {
     EXPECT_EQ(server.requestCount("/status/204"), 1u);
 }
 
+TEST(DesktopInternet, RepeatedChecksOfOneAddressShareAProbeAndAreEachAnswered) {
+    Reachability reach(NetworkReachability::ReachableViaLocalAreaNetwork);
+    HttpTestServer server;
+    DesktopPluginHarness h("{}");
+    h.listen("QuorEvents", "internet");
+    for (int i = 0; i < 3; ++i) h.event("checkInternetAccess", JavaType::Void, {str(server.url("/text"))});
+    EXPECT_EQ(h.plugin->internet().probesRunning(), 1u);
+    std::vector<std::string> answers;
+    ASSERT_TRUE(h.runUntilReal(
+        [&] {
+            for (auto& a : h.takeArgs("onInternetConnection")) answers.push_back(a);
+            return answers.size() >= 3;
+        },
+        20.0));
+    EXPECT_EQ(answers, (std::vector<std::string>{"true", "true", "true"}));
+    EXPECT_EQ(server.requestCount("/text"), 1u);
+}
+
 TEST(DesktopInternet, AServerThatNeverAnswersTimesOutWithoutHoldingTheFrame) {
     Reachability reach(NetworkReachability::ReachableViaLocalAreaNetwork);
     HttpTestServer server;
