@@ -130,7 +130,8 @@ public:
     void CloseDebugMenu();
 
     // Starts the status sequence: the statuses one after another over about ALL_TIME seconds of game
-    // time, cut short once an interstitial has loaded.
+    // time, cut short once an interstitial has loaded. A sequence still running is stopped first: its
+    // timer shares acum and TokenCancel with the new one.
     void SetStatusInside(std::vector<std::string> _statuses, bool isProcess);
     // Whether a start popup may be offered now (at most once a day, and only on a day on which an
     // interstitial loaded during the sequence); registers this object as interstitial listener.
@@ -179,6 +180,7 @@ private:
     bs::Routine StatusTimer(float interval, std::function<void()> callback);
 
     bool sceneLoadedSubscribed_ = false;
+    bs::RoutineHandle statusTimer_;
 };
 
 }  // namespace QuorEvents

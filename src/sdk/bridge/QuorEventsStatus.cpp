@@ -7,6 +7,11 @@
 namespace QuorEvents {
 
 void QuorEvents::SetStatusInside(std::vector<std::string> _statuses, bool isProcess) {
+    if (statusTimer_.running()) {
+        stopRoutine(statusTimer_);
+        acum = 0;
+        TokenCancel = false;
+    }
     statuses = std::move(_statuses);
     isProcessStatus = isProcess;
     indexStatus = -1;
@@ -44,7 +49,7 @@ void QuorEvents::NextStatus() {
         quorLogger.LogError("The status sequence stopped: its object is inactive");
         return;
     }
-    startRoutine(StatusTimer(d, [this] { NextStatus(); }));
+    statusTimer_ = startRoutine(StatusTimer(d, [this] { NextStatus(); }));
 }
 
 bs::Routine QuorEvents::StatusTimer(float interval, std::function<void()> callback) {

@@ -150,6 +150,23 @@ TEST_F(QuorEventsStatusTest, WithProcessTheRemainingStatusesFollowQuickly) {
     EXPECT_EQ(bs::Settings::getInt("LastStartupDay", -1), kToday);
 }
 
+TEST_F(QuorEventsStatusTest, ANewSequenceReplacesTheRunningOne) {
+    StatusRun run(w);
+    core->SetStatusInside({"Old1", "Old2", "Old3"}, false);
+    w.world.runSeconds(3.2f);
+    const float restartedAt = bs::Time::time();
+    core->SetStatusInside({"New1", "New2"}, false);
+    ASSERT_TRUE(run.runToEnd());
+    w.world.runSeconds(20);
+    EXPECT_EQ(run.ends, 1) << "one sequence ends, once";
+    ASSERT_EQ(run.announced.size(), 1u);
+    EXPECT_EQ(run.announced[0].status, "New2");
+    // a = 15: the new first step lasts 7.5 to 15 s; the old timer's count is not carried over.
+    EXPECT_GE(run.announced[0].at - restartedAt, 7.5f - 1e-3f);
+    EXPECT_LE(run.announced[0].at - restartedAt, 15.5f);
+    expectStepLength(run.endedAt - run.announced[0].at, 15 * 0.75f / run.announced[0].rate, w.world.frameStep());
+}
+
 TEST_F(QuorEventsStatusTest, AnEmptyListEndsAtOnce) {
     StatusRun run(w);
     core->SetStatusInside({}, false);
