@@ -5,6 +5,7 @@
 #include "screens/ScreenTypes.h"
 #include "sdk/bridge/BridgeTypes.h"
 #include "services/AudioServiceTypes.h"
+#include "services/RenderServiceTypes.h"
 #include "services/FlowTypes.h"
 #include "services/ServiceTypes.h"
 #include "services/ServiceTypesExtra.h"
@@ -16,6 +17,7 @@ void registerGameTypes() {
     registerServiceTypes();
     registerAudioServiceTypes();
     registerLocalizationAndQualityTypes();
+    registerRenderServiceTypes();
     registerFlowTypes();
     QuorEvents::registerBridgeTypes();
     registerScreenTypes();

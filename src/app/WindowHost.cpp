@@ -5,7 +5,6 @@
 
 #include "app/Autopilot.h"
 #include "app/BattleReport.h"
-#include "app/GameLook.h"
 #include "app/MatchOverlay.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -41,7 +40,7 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, const CommandLine& 
     }
     GuiModule* gui = engine.module<GuiModule>();
     try {
-        RenderModule::install(engine, &GameLook::styleOf, gui ? &gui->context() : nullptr);
+        RenderModule::install(engine, gui ? &gui->context() : nullptr);
     } catch (const std::exception& e) {
         Log::error(std::string("the renderer cannot start: ") + e.what());
         return nullptr;

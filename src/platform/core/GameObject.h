@@ -25,6 +25,10 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
+    // One of 32 layers; cameras draw the layers their culling mask names. Out-of-range values are clamped.
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer < 0 ? 0 : layer > 31 ? 31 : layer; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
@@ -109,6 +113,7 @@ private:
     bool isTemplate_ = false;
     bool dontDestroyOnLoad_ = false;
     int sceneHandle_ = 0;
+    int layer_ = 0;
 };
 
 template <class T>

@@ -93,6 +93,7 @@ GameObject& ObjectCopier::cloneStructure(const GameObject& src, Transform* paren
     dst.transform().setLocalPosition(src.transform().localPosition());
     dst.transform().setLocalRotation(src.transform().localRotation());
     dst.transform().setLocalScale(src.transform().localScale());
+    dst.setLayer(src.layer());
     if (!src.activeSelf()) dst.setActive(false);
     for (const auto& c : src.components()) {
         if (!c->alive()) continue;

@@ -39,11 +39,25 @@ void ParticleSystem::fields(FieldVisitor& v) {
     v.field("randomSeed", randomSeed);
 }
 
+namespace {
+
+std::vector<ParticleSystem*>& enabledList() {
+    static std::vector<ParticleSystem*> list;
+    return list;
+}
+
+}  // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() { return enabledList(); }
+
 void ParticleSystem::onEnable() {
+    enabledList().push_back(this);
     if (playOnAwake) play(false);
 }
 
 void ParticleSystem::onDisable() {
+    auto& list = enabledList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     playing_ = false;
     particles_.clear();
 }

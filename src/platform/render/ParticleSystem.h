@@ -59,6 +59,8 @@ public:
     void fields(FieldVisitor& v) override;
     void onEnable() override;
     void onDisable() override;
+    // Every enabled system, for the renderer (so it does not walk the world to find them).
+    static const std::vector<ParticleSystem*>& enabledSystems();
     void update() override;
 
     void play(bool withChildren = true);

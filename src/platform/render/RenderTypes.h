@@ -2,7 +2,8 @@
 
 namespace bs {
 
-// Names the effect component types for content files: "ParticleSystem", "TrailRenderer".
+// Names the render component types for content files: "ParticleSystem", "TrailRenderer", "MeshFilter",
+// "MeshRenderer", "Skybox", "FlareLayer".
 void registerRenderTypes();
 
 }  // namespace bs

@@ -28,7 +28,22 @@ void TrailRenderer::lateUpdate() {
         points_.push_back({at, now});
 }
 
+namespace {
+
+std::vector<TrailRenderer*>& enabledList() {
+    static std::vector<TrailRenderer*> list;
+    return list;
+}
+
+}  // namespace
+
+const std::vector<TrailRenderer*>& TrailRenderer::enabledTrails() { return enabledList(); }
+
+void TrailRenderer::onEnable() { enabledList().push_back(this); }
+
 void TrailRenderer::onDisable() {
+    auto& list = enabledList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     clear();
 }
 

@@ -28,7 +28,10 @@ public:
 
     void fields(FieldVisitor& v) override;
     void lateUpdate() override;
+    void onEnable() override;
     void onDisable() override;
+    // Every enabled trail, for the renderer.
+    static const std::vector<TrailRenderer*>& enabledTrails();
 
     void clear();
     int positionCount() const { return static_cast<int>(points_.size()); }

@@ -53,4 +53,22 @@ MeshData WaterGridBuilder::build(const Vec3& around, float extent, int cellsIn, 
     return m;
 }
 
+MeshData WaterGridBuilder::buildTile(int cellsIn) {
+    const int cells = std::clamp(cellsIn, 1, 512);
+    const float step = 1.f / static_cast<float>(cells);
+    MeshData m;
+    m.vertices.reserve(static_cast<std::size_t>((cells + 1) * (cells + 1)));
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i)
+            m.vertices.push_back({Vec3(-0.5f + static_cast<float>(i) * step, 0.f, -0.5f + static_cast<float>(j) * step),
+                                  math::kUp, Color{}});
+    const auto row = static_cast<std::uint32_t>(cells + 1);
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(cells); ++j)
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(cells); ++i) {
+            const std::uint32_t a = j * row + i;
+            m.indices.insert(m.indices.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+        }
+    return m;
+}
+
 }  // namespace bs

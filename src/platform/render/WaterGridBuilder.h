@@ -20,6 +20,9 @@ public:
     static float heightAt(float x, float z, float time);
     static Vec3 normalAt(float x, float z, float time);
     static MeshData build(const Vec3& around, float extent, int cells, float time, const Palette& palette);
+    // A flat tile of `cells` × `cells` quads, one unit across, centred on the origin with normals up: the
+    // water shader raises the waves (heightAt) from world positions, so neighbouring tiles meet.
+    static MeshData buildTile(int cells);
 };
 
 }  // namespace bs

@@ -359,7 +359,7 @@ private:
 };
 
 const std::set<std::string> kComponentReserved = {"type", "enabled"};
-const std::set<std::string> kObjectKeys = {"name", "id", "active", "position", "rotation", "scale",
+const std::set<std::string> kObjectKeys = {"name", "id", "active", "layer", "position", "rotation", "scale",
                                            "components", "children", "template", "overrides"};
 
 Vec3 readVec3(const LoadContext& ctx, const json& o, const char* key, const Vec3& def, const std::string& where) {
@@ -440,6 +440,12 @@ void fillObject(LoadContext& ctx, const json& o, GameObject* go, const std::stri
     tr.setLocalPosition(readVec3(ctx, o, "position", tr.localPosition(), where));
     if (o.contains("rotation")) tr.setLocalRotation(math::euler(readVec3(ctx, o, "rotation", Vec3(0), where)));
     tr.setLocalScale(readVec3(ctx, o, "scale", tr.localScale(), where));
+    if (o.contains("layer")) {
+        const json& layer = o["layer"];
+        if (!layer.is_number_integer() || layer.get<long long>() < 0 || layer.get<long long>() > 31)
+            throw ContentError(ctx.file + ": " + where + ", field \"layer\": expects a whole number from 0 to 31");
+        go->setLayer(static_cast<int>(layer.get<long long>()));
+    }
     if (o.contains("active")) {
         if (!o["active"].is_boolean())
             throw ContentError(ctx.file + ": " + where + ", field \"active\": expects a boolean");

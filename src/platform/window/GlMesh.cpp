@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/window/GlContext.h"
+
 namespace bs {
 
 static_assert(sizeof(MeshVertex) == 10 * sizeof(float), "MeshVertex is uploaded as ten packed floats");
@@ -26,6 +28,7 @@ GlMesh::GlMesh() {
 }
 
 GlMesh::~GlMesh() {
+    if (!GlContext::alive()) return;
     glDeleteBuffers(1, &ebo_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);

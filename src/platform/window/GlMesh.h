@@ -2,15 +2,16 @@
 
 #include <cstddef>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshData.h"
 
 namespace bs {
 
 // A mesh uploaded to the current GL context: positions, normals and colours, indexed triangles.
-class GlMesh {
+class GlMesh : public Mesh::Native {
 public:
     GlMesh();
-    ~GlMesh();
+    ~GlMesh() override;
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;
 

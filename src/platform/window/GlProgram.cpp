@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "platform/window/GlContext.h"
+
 namespace bs {
 namespace {
 
@@ -51,12 +53,18 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
 }
 
 GlProgram::~GlProgram() {
-    if (id_) glDeleteProgram(id_);
+    if (id_ && GlContext::alive()) glDeleteProgram(id_);
 }
 
 void GlProgram::use() const { glUseProgram(id_); }
 
-int GlProgram::location(const char* name) const { return glGetUniformLocation(id_, name); }
+int GlProgram::location(const char* name) const {
+    auto it = locations_.find(name);
+    if (it != locations_.end()) return it->second;
+    const int at = glGetUniformLocation(id_, name);
+    locations_.emplace(name, at);
+    return at;
+}
 
 void GlProgram::set(const char* name, const Mat4& m) const {
     glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
@@ -65,5 +73,15 @@ void GlProgram::set(const char* name, const Mat4& m) const {
 void GlProgram::set(const char* name, const Vec3& v) const { glUniform3f(location(name), v.x, v.y, v.z); }
 
 void GlProgram::set(const char* name, float v) const { glUniform1f(location(name), v); }
+
+void GlProgram::set(const char* name, const Vec4& v) const { glUniform4f(location(name), v.x, v.y, v.z, v.w); }
+
+void GlProgram::set(const char* name, const Color& c) const { glUniform4f(location(name), c.r, c.g, c.b, c.a); }
+
+void GlProgram::set(const char* name, const glm::mat3& m) const {
+    glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void GlProgram::setInt(const char* name, int v) const { glUniform1i(location(name), v); }
 
 }  // namespace bs

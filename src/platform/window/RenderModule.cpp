@@ -1,123 +1,99 @@
 #include "platform/window/RenderModule.h"
 
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_transform.hpp>
 
-#include <cstdio>
-#include <map>
-#include <string>
+#include <algorithm>
+#include <tuple>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
-#include "platform/render/SphereMeshBuilder.h"
+#include "platform/render/Skybox.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WaterGridBuilder.h"
 #include "platform/window/CanvasPainter.h"
+#include "platform/window/GlContext.h"
 #include "platform/window/GlMesh.h"
 #include "platform/window/GlProgram.h"
+#include "platform/window/GlRenderTarget.h"
+#include "platform/window/GlShaderLibrary.h"
 
 namespace bs {
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
+const Color kNoCameraColor{0.19f, 0.30f, 0.47f, 1.f};
 
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec3 uLightDirection;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform float uSpecular;
-uniform float uLit;
-uniform float uRound;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    // Wrapped light: faces turned away keep some light, as thin sails and a bright sky would give.
-    float diffuse = clamp(dot(n, uLightDirection) * 0.6 + 0.4, 0.0, 1.0);
-    vec3 color = mix(vColor.rgb, vColor.rgb * (0.45 + 0.65 * diffuse), uLit);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 halfway = normalize(uLightDirection + toEye);
-    color += uSpecular * pow(max(dot(n, halfway), 0.0), 48.0) * vec3(1.0, 0.97, 0.9);
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
-    // Billboards carry their corner in the normal's xy: round them off into soft discs.
-    float edge = mix(1.0, 1.0 - smoothstep(0.55, 1.0, length(vNormal.xy)), uRound);
-    fragColor = vec4(mix(color, uFogColor, fog * fog), vColor.a * edge);
-}
-)";
-
-const Vec3 kLightDirection = glm::normalize(Vec3(-0.35f, 0.85f, -0.4f));
-
-Color fogColor(const Color& sky) { return math::lerp(sky, Color{0.62f, 0.75f, 0.85f, 1.f}, 0.45f); }
-
-std::string styleKey(const DrawStyle& s) {
-    char buf[512];
-    auto c = [](const Color& k) { return static_cast<int>(k.r * 255) * 65536 + static_cast<int>(k.g * 255) * 256 + static_cast<int>(k.b * 255); };
-    switch (s.shape) {
-        case DrawStyle::Shape::Hull:
-            std::snprintf(buf, sizeof buf, "h%.2f,%.2f,%.2f|%d,%d,%d,%d,%d,%d", s.size.x, s.size.y, s.size.z, c(s.hull.hull),
-                          c(s.hull.bottom), c(s.hull.deck), c(s.hull.mast), c(s.hull.sail), c(s.hull.flag));
-            break;
-        case DrawStyle::Shape::Island:
-            std::snprintf(buf, sizeof buf, "i%.2f|%u|%d,%d,%d,%d,%d", s.size.x, s.variant, c(s.island.sand), c(s.island.grass),
-                          c(s.island.rock), c(s.island.trunk), c(s.island.leaves));
-            break;
-        case DrawStyle::Shape::Ball: std::snprintf(buf, sizeof buf, "b%.3f|%d", s.size.x, c(s.ball)); break;
-        case DrawStyle::Shape::None: return {};
-    }
-    return buf;
-}
-
-MeshData buildMesh(const DrawStyle& s) {
-    switch (s.shape) {
-        case DrawStyle::Shape::Hull: return HullMeshBuilder::build(s.size, s.hull);
-        case DrawStyle::Shape::Island: return IslandMeshBuilder::build(s.size.x, s.variant, s.island);
-        case DrawStyle::Shape::Ball: return SphereMeshBuilder::build(s.size.x, 8, 12, s.ball);
-        case DrawStyle::Shape::None: break;
-    }
-    return {};
-}
+bool onLayer(const GameObject& go, int mask) { return (static_cast<unsigned>(mask) >> go.layer()) & 1u; }
 
 }  // namespace
 
 struct RenderModule::Impl {
-    Styler styler;
     GuiContext* gui = nullptr;
-    GlProgram lit{kLitVertex, kLitFragment};
-    GlMesh water;
+    GlShaderLibrary shaders;
     GlMesh effects;
     CanvasPainter canvas;
-    std::map<std::string, std::unique_ptr<GlMesh>> meshes;
+    unsigned int emptyVao = 0;
+    // Programs whose per-camera values are set for the camera being drawn.
+    std::vector<const GlProgram*> prepared;
 
-    GlMesh& meshFor(const DrawStyle& s) {
-        auto& slot = meshes[styleKey(s)];
-        if (!slot) {
-            slot = std::make_unique<GlMesh>();
-            slot->upload(buildMesh(s));
-        }
-        return *slot;
+    Impl() { glGenVertexArrays(1, &emptyVao); }
+    ~Impl() { glDeleteVertexArrays(1, &emptyVao); }
+
+    GlMesh& meshOf(const Mesh& mesh) {
+        if (auto* gl = dynamic_cast<GlMesh*>(mesh.native())) return *gl;
+        auto made = std::make_unique<GlMesh>();
+        made->upload(mesh.data());
+        GlMesh& ref = *made;
+        mesh.setNative(std::move(made));
+        return ref;
+    }
+
+    void prepare(const GlProgram& p, const CameraView& view) {
+        p.use();
+        if (std::find(prepared.begin(), prepared.end(), &p) != prepared.end()) return;
+        prepared.push_back(&p);
+        p.set("uViewProjection", view.viewProjection);
+        p.set("uLightDirection", RenderSettings::sunDirection());
+        p.set("uCameraPosition", view.eye);
+        p.set("uFogColor", Vec3(RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b));
+        p.set("uFogStart", RenderSettings::fogStartDistance);
+        p.set("uFogEnd", RenderSettings::fogEndDistance);
+        p.set("uFog", RenderSettings::fog ? 1.f : 0.f);
+        p.set("uPixelLights", QualitySettings::pixelLightCount() > 0 ? 1.f : 0.f);
+        p.set("uLit", 1.f);
+        p.set("uRound", 0.f);
+        p.set("uSpecular", 0.f);
+    }
+
+    void drawSky(const Camera& cam, const CameraView& view, Material& sky) {
+        const GlProgram& p = shaders.skybox();
+        p.use();
+        const Mat4 toWorld = glm::inverse(view.worldToCamera);
+        p.set("uCameraToWorld", glm::mat3(toWorld));
+        const float sx = std::abs(view.projection[0][0]) > 1e-8f ? 1.f / view.projection[0][0] : 1.f;
+        const float sy = std::abs(view.projection[1][1]) > 1e-8f ? 1.f / view.projection[1][1] : 1.f;
+        p.set("uProjectionScaleX", sx);
+        p.set("uProjectionScaleY", sy);
+        p.set("uOrthographic", cam.orthographic ? 1.f : 0.f);
+        p.set("uSkyTint", sky.getColor("_SkyTint", {0.28f, 0.49f, 0.78f, 1.f}));
+        p.set("uHorizonColor", sky.getColor("_HorizonColor", {0.78f, 0.86f, 0.92f, 1.f}));
+        p.set("uGroundColor", sky.getColor("_GroundColor", {0.36f, 0.45f, 0.52f, 1.f}));
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
     }
 
     void addBillboard(MeshData& m, const Vec3& c, const Vec3& right, const Vec3& up, float size, const Color& color) {
@@ -154,16 +130,22 @@ struct RenderModule::Impl {
     }
 };
 
-RenderModule::RenderModule(Styler styler, GuiContext* gui) : impl_(std::make_unique<Impl>()) {
-    impl_->styler = std::move(styler);
+RenderModule::RenderModule(GuiContext* gui) {
+    GlContext::setAlive(true);
+    impl_ = std::make_unique<Impl>();
     impl_->gui = gui;
+    RenderBackend::setCurrent(this);
 }
 
-RenderModule::~RenderModule() = default;
+RenderModule::~RenderModule() {
+    if (RenderBackend::current() == this) RenderBackend::setCurrent(nullptr);
+    impl_.reset();
+    GlContext::setAlive(false);
+}
 
-RenderModule& RenderModule::install(Engine& engine, Styler styler, GuiContext* gui) {
+RenderModule& RenderModule::install(Engine& engine, GuiContext* gui) {
     if (RenderModule* existing = engine.module<RenderModule>()) return *existing;
-    auto m = std::make_unique<RenderModule>(std::move(styler), gui);
+    auto m = std::make_unique<RenderModule>(gui);
     RenderModule& ref = *m;
     engine.addModule(std::move(m));
     return ref;
@@ -173,79 +155,20 @@ void RenderModule::render() {
     Impl& s = *impl_;
     stats_ = {};
     const int w = Screen::width(), h = Screen::height();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
-    Camera* cam = Camera::main();
-    const Color sky = cam ? cam->backgroundColor : Color{0.19f, 0.30f, 0.47f, 1.f};
-    glClearColor(sky.r, sky.g, sky.b, 1.f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (cam) {
-        const Mat4 viewProjection = cam->projectionMatrix() * cam->viewMatrix();
-        const Vec3 eye = cam->transform().position();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        s.lit.use();
-        s.lit.set("uViewProjection", viewProjection);
-        s.lit.set("uLightDirection", kLightDirection);
-        s.lit.set("uCameraPosition", eye);
-        const Color fog = fogColor(sky);
-        s.lit.set("uFogColor", Vec3(fog.r, fog.g, fog.b));
-        s.lit.set("uFogEnd", std::min(cam->farClipPlane, 420.f));
-        s.lit.set("uFogStart", std::min(cam->farClipPlane, 420.f) * 0.35f);
-        s.lit.set("uLit", 1.f);
-        s.lit.set("uRound", 0.f);
-
-        s.lit.set("uModel", Mat4(1.f));
-        s.lit.set("uSpecular", 0.35f);
-        s.water.upload(WaterGridBuilder::build(eye, 840.f, 140, Time::time(), {}), true);
-        s.water.draw();
-
-        s.lit.set("uSpecular", 0.f);
-        Engine& engine = Engine::current();
-        const auto& objects = engine.allObjects();
-        const std::size_t n = objects.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            GameObject* go = objects[i].get();
-            if (!go || !go->alive() || go->isTemplate() || !go->activeInHierarchy()) continue;
-            const DrawStyle style = s.styler ? s.styler(*go) : DrawStyle{};
-            if (style.shape == DrawStyle::Shape::None) continue;
-            for (const auto& c : go->components())
-                if (c && c->alive()) engine.dispatchWillRender(*c);
-            if (!go->alive() || !go->activeInHierarchy()) continue;
-            const Transform& t = go->transform();
-            s.lit.set("uModel", glm::translate(Mat4(1.f), t.position()) * glm::mat4_cast(t.rotation()));
-            s.meshFor(style).draw();
-            ++stats_.objectsDrawn;
-        }
-
-        MeshData fx;
-        const Vec3 right = cam->transform().right(), up = cam->transform().up();
-        for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
-            for (const auto& p : ps->particles()) {
-                Color c = p.color;
-                if (p.startLifetime > 0) c.a *= math::clamp01(p.remainingLifetime / p.startLifetime * 1.5f);
-                s.addBillboard(fx, ps->worldPosition(p), right, up, p.size, c);
-                ++stats_.particlesDrawn;
-            }
-        }
-        for (TrailRenderer* tr : engine.findObjectsOfType<TrailRenderer>()) stats_.trailsDrawn += s.addTrail(fx, *tr, eye);
-        if (!fx.indices.empty()) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            s.lit.set("uModel", Mat4(1.f));
-            s.lit.set("uLit", 0.f);
-            s.lit.set("uRound", 1.f);
-            s.effects.upload(fx, true);
-            s.effects.draw();
-            glDepthMask(GL_TRUE);
-        }
-        glDisable(GL_DEPTH_TEST);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) {
+        glClearColor(kNoCameraColor.r, kNoCameraColor.g, kNoCameraColor.b, 1.f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-
+    for (Camera* cam : cameras)
+        if (cam->alive() && cam->isActiveAndEnabled()) cam->render();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     if (s.gui) s.canvas.prepareGui(*s.gui);
     s.canvas.drawCanvas(w, h);
     ++stats_.graphicsFrames;
@@ -253,6 +176,146 @@ void RenderModule::render() {
 
 void RenderModule::guiPass() {
     if (impl_->gui) impl_->canvas.drawGui(*impl_->gui);
+}
+
+void RenderModule::drawCamera(Camera& cam, const CameraView& view) {
+    Impl& s = *impl_;
+    s.prepared.clear();
+    ++stats_.camerasRendered;
+    GlRenderTarget* target = nullptr;
+    int w = Screen::width(), h = Screen::height();
+    if (cam.targetTexture) {
+        target = GlRenderTarget::of(*cam.targetTexture);
+        if (!target) return;
+        w = cam.targetTexture->width();
+        h = cam.targetTexture->height();
+        target->bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+
+    Material* sky = nullptr;
+    std::shared_ptr<Material> skyHold;
+    if (cam.clearFlags == Camera::ClearFlags::Skybox) {
+        Skybox* own = cam.getComponent<Skybox>();
+        skyHold = own && own->isActiveAndEnabled() && own->material() ? own->material() : RenderSettings::skybox();
+        sky = skyHold.get();
+    }
+    const Color bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    switch (cam.clearFlags) {
+        case Camera::ClearFlags::Skybox:
+        case Camera::ClearFlags::SolidColor: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Nothing: break;
+    }
+    if (sky) s.drawSky(cam, view, *sky);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // The world is left-handed and camera space right-handed, so outward faces turn clockwise on screen;
+    // a mirrored view turns them back.
+    glFrontFace(RenderPipeline::invertCulling() ? GL_CCW : GL_CW);
+
+    struct Item {
+        const GlProgram* program;
+        const Mesh* mesh;
+        MeshRenderer* renderer;
+        Material* material;
+    };
+    std::vector<Item> items;
+    items.reserve(view.visible.size());
+    for (MeshRenderer* r : view.visible) {
+        const Mesh* mesh = r->mesh();
+        if (!mesh || mesh->data().indices.empty()) continue;
+        for (const auto& m : r->sharedMaterials()) items.push_back({&s.shaders.program(m->shaderName()), mesh, r, m.get()});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.program, a.mesh) < std::tie(b.program, b.mesh);
+    });
+
+    const float now = Time::time();
+    int drawn = 0;
+    for (const Item& it : items) {
+        const GlProgram& p = *it.program;
+        s.prepare(p, view);
+        const Material& mat = *it.material;
+        const Mat4& model = it.renderer->localToWorld();
+        p.set("uModel", model);
+        p.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+        p.set("uColor", mat.color);
+        if (mat.cull == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(mat.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
+        if (&p == &s.shaders.water()) {
+            const WaterGridBuilder::Palette palette;
+            p.set("uTime", now);
+            p.set("uAmplitude", WaterGridBuilder::kAmplitude);
+            p.set("uWaveScale", mat.getFloat("_WaveScale", 1.f));
+            p.set("uReflDistort", mat.getFloat("_ReflDistort", 0.25f));
+            p.set("uDeep", palette.deep);
+            p.set("uCrestColor", palette.crest);
+            p.set("uHorizonColor", mat.getColor("_HorizonColor", {0.62f, 0.76f, 0.88f, 1.f}));
+            GlRenderTarget* reflection = nullptr;
+            if (auto* tex = dynamic_cast<RenderTexture*>(mat.getTexture("_ReflectionTex")))
+                reflection = GlRenderTarget::of(*tex);
+            // Never sample the texture being drawn into.
+            if (reflection == target) reflection = nullptr;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, reflection ? reflection->colorTexture() : 0);
+            p.setInt("uReflectionTex", 0);
+            p.set("uHasReflection", reflection ? 1.f : 0.f);
+        }
+        s.meshOf(*it.mesh).draw();
+        stats_.trianglesDrawn += static_cast<int>(it.mesh->triangleCount());
+        ++drawn;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_CULL_FACE);
+    (target ? stats_.offscreenObjectsDrawn : stats_.objectsDrawn) += drawn;
+
+    MeshData fx;
+    const Mat4 toWorld = glm::inverse(view.worldToCamera);
+    const Vec3 right = glm::normalize(Vec3(toWorld[0])), up = glm::normalize(Vec3(toWorld[1]));
+    for (ParticleSystem* ps : ParticleSystem::enabledSystems()) {
+        if (!onLayer(ps->gameObject(), cam.cullingMask)) continue;
+        for (const auto& pt : ps->particles()) {
+            Color c = pt.color;
+            if (pt.startLifetime > 0) c.a *= math::clamp01(pt.remainingLifetime / pt.startLifetime * 1.5f);
+            s.addBillboard(fx, ps->worldPosition(pt), right, up, pt.size, c);
+            if (!target) ++stats_.particlesDrawn;
+        }
+    }
+    for (TrailRenderer* tr : TrailRenderer::enabledTrails()) {
+        if (!onLayer(tr->gameObject(), cam.cullingMask)) continue;
+        const int n = s.addTrail(fx, *tr, view.eye);
+        if (!target) stats_.trailsDrawn += n;
+    }
+    if (!fx.indices.empty()) {
+        const GlProgram& p = s.shaders.lit();
+        s.prepare(p, view);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        p.set("uModel", Mat4(1.f));
+        p.set("uNormalMatrix", glm::mat3(1.f));
+        p.set("uColor", Color{});
+        p.set("uLit", 0.f);
+        p.set("uRound", 1.f);
+        s.effects.upload(fx, true);
+        s.effects.draw();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
 }
 
 }  // namespace bs

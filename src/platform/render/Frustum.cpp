@@ -1,0 +1,26 @@
+#include "platform/render/Frustum.h"
+
+#include <cmath>
+
+namespace bs {
+
+Frustum::Frustum(const Mat4& m) {
+    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes_ = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (Vec4& p : planes_) {
+        const float len = glm::length(Vec3(p));
+        if (len > 1e-20f && std::isfinite(len)) p /= len;
+    }
+}
+
+bool Frustum::intersectsSphere(const Vec3& c, float radius) const {
+    if (radius < 0.f) return false;
+    for (const Vec4& p : planes_)
+        if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
+    return true;
+}
+
+}  // namespace bs
