@@ -1,7 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+
+#include "battle/LevelRange.h"
+#include "platform/scene/SceneManager.h"
 
 namespace bs {
 namespace {
@@ -10,14 +14,18 @@ template <class T>
 bool parseNumber(const std::string& s, T& out) {
     const char* b = s.data();
     const char* e = s.data() + s.size();
-    if constexpr (std::is_floating_point_v<T>) {
-        char* end = nullptr;
-        out = static_cast<T>(std::strtod(b, &end));
-        return end == e && !s.empty();
-    } else {
-        auto r = std::from_chars(b, e, out);
-        return r.ec == std::errc() && r.ptr == e;
-    }
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+// A finite decimal number inside [lo, hi]; "nan", "inf", hexadecimal and blanks are refused.
+bool parseDecimal(const std::string& s, double lo, double hi, float& out) {
+    if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 std::optional<bool> parseBool(const std::string& s) {
@@ -34,6 +42,8 @@ std::string CommandLine::usage() {
            "                 [--device-id ID] [--language NAME] [--platform KIND]\n"
            "                 [--editor 0|1] [--debug-build 0|1] [--frame-step S]\n"
            "                 [--screenshot PATH]\n"
+           "Ranges: --seconds 0 to 86400, --frame-step 0.001 to 1, --level 0 to 9999; --scene takes a scene\n"
+           "name, not a path.\n"
            "Without --headless the game opens a window (falling back to a headless autoplay run when\n"
            "there is no display); --screenshot writes a PNG after --frames frames (default 1) and exits.\n";
 }
@@ -69,6 +79,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
         } else if (a == "--scene") {
             if (!value(c.scene)) return std::nullopt;
+            if (!SceneManager::validSceneName(c.scene)) {
+                error = "--scene needs the name of a scene in the scene folder, not a path";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, c.seed)) {
                 error = "--seed needs a non-negative integer";
@@ -84,22 +98,22 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             c.frames = n;
         } else if (a == "--seconds") {
             float s = 0;
-            if (!value(v) || !parseNumber(v, s) || s < 0) {
-                error = "--seconds needs a non-negative number";
+            if (!value(v) || !parseDecimal(v, 0, kMaxSeconds, s)) {
+                error = "--seconds needs a number from 0 to " + std::to_string(static_cast<int>(kMaxSeconds));
                 return std::nullopt;
             }
             c.seconds = s;
         } else if (a == "--frame-step") {
             float s = 0;
-            if (!value(v) || !parseNumber(v, s) || s <= 0 || s > 1) {
-                error = "--frame-step needs a number in (0, 1]";
+            if (!value(v) || !parseDecimal(v, kMinFrameStep, kMaxFrameStep, s)) {
+                error = "--frame-step needs a number from 0.001 to 1";
                 return std::nullopt;
             }
             c.frameStep = s;
         } else if (a == "--level") {
             int n = 0;
-            if (!value(v) || !parseNumber(v, n) || n < 0) {
-                error = "--level needs a non-negative integer";
+            if (!value(v) || !parseNumber(v, n) || n < 0 || n > LevelRange::MaxLevel) {
+                error = "--level needs a whole number from 0 to " + std::to_string(LevelRange::MaxLevel);
                 return std::nullopt;
             }
             c.level = n;

@@ -7,8 +7,14 @@
 
 namespace bs {
 
-// The player's command line.
+// The player's command line. Numbers outside their ranges are refused, so that the frame count
+// (seconds / frame step) always fits and a run always ends: --seconds 0 to 86400, --frame-step 0.001 to
+// 1, --frames 0 to 2147483647, --level 0 to LevelRange::MaxLevel (9999); --scene is a plain scene name.
 struct CommandLine {
+    static constexpr double kMaxSeconds = 86400;
+    static constexpr double kMinFrameStep = 0.001;
+    static constexpr double kMaxFrameStep = 1;
+
     bool headless = false;
     bool help = false;
     std::string dataDir;

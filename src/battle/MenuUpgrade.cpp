@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/FindPlayer.h"
+#include "battle/LevelRange.h"
 #include "battle/RealTime.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -41,13 +42,22 @@ void MenuUpgrade::fields(bs::FieldVisitor& v) {
 }
 
 int MenuUpgrade::DamageAt(const ParametrsPlayer& p, int level) {
-    return p.StartDamage +
-           static_cast<int>(share(p) * static_cast<float>(p.StartDamage) * static_cast<float>(level));
+    return UpgradedValue(p.StartDamage, p.PercentUpgrade, level);
 }
 
 int MenuUpgrade::HealthAt(const ParametrsPlayer& p, int level) {
-    return p.StartHealth +
-           static_cast<int>(share(p) * static_cast<float>(p.StartHealth) * static_cast<float>(level));
+    return UpgradedValue(p.StartHealth, p.PercentUpgrade, level);
+}
+
+int MenuUpgrade::UpgradedValue(int start, int percentUpgrade, int level) {
+    const float bonus =
+        static_cast<float>(percentUpgrade) / 100.f * static_cast<float>(start) * static_cast<float>(level);
+    return LevelRange::Saturate(static_cast<long long>(start) + LevelRange::Saturate(static_cast<double>(bonus)));
+}
+
+int MenuUpgrade::PriceAt(const ParametrsPlayer& p, int level) {
+    return LevelRange::Saturate(static_cast<long long>(p.PriceFirstUpgrade) +
+                                static_cast<long long>(level) * p.PriceNextUpgrade);
 }
 
 float MenuUpgrade::ShownSpeedAt(const ParametrsPlayer& p, int level) {
@@ -72,7 +82,7 @@ void MenuUpgrade::Init() {
     if (parametrsPlayer->IntervalNewModel <= 0)
         bs::Log::error("MenuUpgrade: IntervalNewModel must be greater than 0, not " +
                        std::to_string(parametrsPlayer->IntervalNewModel));
-    currentModel = modelFor(PrefsHelper::GetInt(parametrsPlayer->KeyLevel, 0));
+    currentModel = modelFor(LevelRange::ReadUpgradeLevel(parametrsPlayer->KeyLevel));
     ApplyParametrs();
     ViewParametrs();
 }
@@ -95,8 +105,8 @@ void MenuUpgrade::OnUpgrade() {
 }
 
 void MenuUpgrade::ApplyParametrs() {
-    currentLevel = PrefsHelper::GetInt(parametrsPlayer->KeyLevel, 0);
-    currentPrice = parametrsPlayer->PriceFirstUpgrade + currentLevel * parametrsPlayer->PriceNextUpgrade;
+    currentLevel = LevelRange::ReadUpgradeLevel(parametrsPlayer->KeyLevel);
+    currentPrice = PriceAt(*parametrsPlayer, currentLevel);
 }
 
 void MenuUpgrade::ViewParametrs() {
@@ -111,12 +121,15 @@ void MenuUpgrade::ViewParametrs() {
 
 void MenuUpgrade::CheckUpgrade() {
     if (!parametrsPlayer) return;
+    const int level = LevelRange::ReadUpgradeLevel(parametrsPlayer->KeyLevel);
+    // The top level has no next upgrade to sell, so the score is not taken for one.
+    if (level >= LevelRange::MaxUpgradeLevel) return;
     const int score = PrefsHelper::GetInt(kGlobalScore, 0);
     if (score < currentPrice) return;
-    const int left = score - currentPrice;
+    const int left = LevelRange::Saturate(static_cast<long long>(score) - currentPrice);
     PrefsHelper::SetInt(kGlobalScore, left);
     OnNewScore.raise(left);
-    PrefsHelper::SetInt(parametrsPlayer->KeyLevel, PrefsHelper::GetInt(parametrsPlayer->KeyLevel, 0) + 1);
+    PrefsHelper::SetInt(parametrsPlayer->KeyLevel, level + 1);
     ApplyParametrs();
     ViewParametrs();
     CheckSpawnNewModel();

@@ -53,6 +53,9 @@ public:
     static int HealthAt(const ParametrsPlayer& p, int level);
     // The speed the shop shows: the bonus cut to a whole number (the battle keeps the fraction).
     static float ShownSpeedAt(const ParametrsPlayer& p, int level);
+    static int PriceAt(const ParametrsPlayer& p, int level);
+    // start + trunc(percent / 100 × start × level) in single precision, saturated at the int limits.
+    static int UpgradedValue(int start, int percentUpgrade, int level);
 
 private:
     int modelFor(int level) const;

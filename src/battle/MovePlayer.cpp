@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "battle/LevelRange.h"
 #include "services/PrefsHelper.h"
 
 void MovePlayer::fields(bs::FieldVisitor& v) {
@@ -28,7 +29,7 @@ void MovePlayer::ApplyUpgrade() {
 }
 
 float MovePlayer::ValueUpgrade() const {
-    const int level = PrefsHelper::GetInt(parametrsPlayer->KeyLevel, 0);
+    const int level = LevelRange::ReadUpgradeLevel(parametrsPlayer->KeyLevel);
     const float percent = static_cast<float>(parametrsPlayer->PercentUpgrade) / 100.f;
     return parametrsPlayer->StartSpeed * percent * static_cast<float>(level);
 }

@@ -3,6 +3,7 @@
 #include "battle/BaseHealth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "battle/LevelRange.h"
 #include "services/PrefsHelper.h"
 
 void PlayerAttack::fields(bs::FieldVisitor& v) {
@@ -30,14 +31,14 @@ void PlayerAttack::Init() {
 }
 
 void PlayerAttack::ApplyUpgrade() {
-    Damage = parametrsPlayer->StartDamage + ValueUpgrade();
+    Damage = LevelRange::Saturate(static_cast<long long>(parametrsPlayer->StartDamage) + ValueUpgrade());
 }
 
 int PlayerAttack::ValueUpgrade() const {
-    const int level = PrefsHelper::GetInt(parametrsPlayer->KeyLevel, 0);
+    const int level = LevelRange::ReadUpgradeLevel(parametrsPlayer->KeyLevel);
     const float percent = static_cast<float>(parametrsPlayer->PercentUpgrade) / 100.f;
-    return static_cast<int>(percent * static_cast<float>(parametrsPlayer->StartDamage) *
-                            static_cast<float>(level));
+    return LevelRange::Saturate(
+        static_cast<double>(percent * static_cast<float>(parametrsPlayer->StartDamage) * static_cast<float>(level)));
 }
 
 float PlayerAttack::AngleToBot(const bs::Vec3& position) const {

@@ -1,5 +1,6 @@
 #include "battle/PlayerHealth.h"
 
+#include "battle/LevelRange.h"
 #include "services/PrefsHelper.h"
 
 void PlayerHealth::fields(bs::FieldVisitor& v) {
@@ -17,13 +18,13 @@ void PlayerHealth::Init() {
 }
 
 void PlayerHealth::ApplyUpgrade() {
-    MaxHealth = parametrsPlayer->StartHealth + ValueUpgrade();
+    MaxHealth = LevelRange::Saturate(static_cast<long long>(parametrsPlayer->StartHealth) + ValueUpgrade());
     CurrentHealth = MaxHealth;
 }
 
 int PlayerHealth::ValueUpgrade() const {
-    const int level = PrefsHelper::GetInt(parametrsPlayer->KeyLevel, 0);
+    const int level = LevelRange::ReadUpgradeLevel(parametrsPlayer->KeyLevel);
     const float percent = static_cast<float>(parametrsPlayer->PercentUpgrade) / 100.f;
-    return static_cast<int>(percent * static_cast<float>(parametrsPlayer->StartHealth) *
-                            static_cast<float>(level));
+    return LevelRange::Saturate(
+        static_cast<double>(percent * static_cast<float>(parametrsPlayer->StartHealth) * static_cast<float>(level)));
 }

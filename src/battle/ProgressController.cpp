@@ -1,6 +1,7 @@
 #include "battle/ProgressController.h"
 
 #include "battle/BaseHealth.h"
+#include "battle/LevelRange.h"
 #include "battle/StateGame.h"
 #include "platform/core/Log.h"
 #include "services/PrefsHelper.h"
@@ -16,8 +17,7 @@ void ProgressController::fields(bs::FieldVisitor& v) {
 
 void ProgressController::awake() {
     if (parametrsProgress) {
-        maxDieBot = parametrsProgress->NumberShipsForLevel(
-            PrefsHelper::GetInt(parametrsProgress->KeyCurrentLevel, 0));
+        maxDieBot = parametrsProgress->NumberShipsForLevel(LevelRange::ReadLevel(parametrsProgress->KeyCurrentLevel));
     } else {
         bs::Log::error("ProgressController on \"" + gameObject().name() + "\" has no ParametrsProgress");
     }
@@ -46,8 +46,9 @@ void ProgressController::OnDie(bs::GameObject& object) {
 void ProgressController::OnWin() {
     StateGame::ChangeState(StateGame::Stats::Win);
     if (!parametrsProgress) return;
-    const int passed = PrefsHelper::GetInt(parametrsProgress->KeyPassedLevel, 0);
-    if (passed == PrefsHelper::GetInt(parametrsProgress->KeyCurrentLevel, 0))
+    const int passed = LevelRange::ReadLevel(parametrsProgress->KeyPassedLevel);
+    // The last level stays open once won: there is no level after it to open.
+    if (passed == LevelRange::ReadLevel(parametrsProgress->KeyCurrentLevel) && passed < LevelRange::MaxLevel)
         PrefsHelper::SetInt(parametrsProgress->KeyPassedLevel, passed + 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/LevelRange.h"
 #include "battle/ScoresForBot.h"
 #include "platform/core/Fields.h"
 #include "services/PrefsHelper.h"
@@ -22,7 +23,7 @@ void ScoreController::onDisable() {
 }
 
 void ScoreController::OnApplyScore(int value) {
-    currentScore += value;
+    currentScore = LevelRange::Saturate(static_cast<long long>(currentScore) + value);
     PrefsHelper::SetInt("CurrentScore", currentScore);
     NewScore();
 }

@@ -1,5 +1,6 @@
 #include "battle/SpawnPlayer.h"
 
+#include "battle/LevelRange.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "services/PrefsHelper.h"
@@ -27,7 +28,7 @@ void SpawnPlayer::Spawn() {
         bs::Log::error("SpawnPlayer: no ship templates on \"" + gameObject().name() + "\"");
         return;
     }
-    const int level = PrefsHelper::GetInt(parametrsPlayer->KeyLevel, 0);
+    const int level = LevelRange::ReadUpgradeLevel(parametrsPlayer->KeyLevel);
     const auto index = static_cast<std::size_t>(
         ModelIndex(level, parametrsPlayer->IntervalNewModel, static_cast<int>(templates.size())));
     const bs::GameObject* model = templates[index].get();

@@ -88,7 +88,9 @@ TEST_F(BaseHealthTest, PlayerHealthGrowsWithTheLevel) {
     struct Case {
         int level, percent, health;
     };
-    for (Case c : {Case{0, 20, 100}, Case{2, 20, 140}, Case{3, 20, 160}, Case{1, 15, 115}, Case{3, 7, 121}}) {
+    // A stored level outside 0 to 9999 reads as the nearest end: never a ship with negative health.
+    for (Case c : {Case{0, 20, 100}, Case{2, 20, 140}, Case{3, 20, 160}, Case{1, 15, 115}, Case{3, 7, 121},
+                   Case{-10, 20, 100}, Case{2147483647, 20, 200080}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", percent " << c.percent);
         setLevel(c.level);
         playerRecord->PercentUpgrade = c.percent;

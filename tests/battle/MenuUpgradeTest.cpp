@@ -95,13 +95,15 @@ TEST_F(MenuUpgradeTest, TheShopShowsPriceAndWhatTheLevelGives) {
         {0, {"100", "10", "100", "10"}, 0},  {1, {"250", "12", "120", "12"}, 0},
         {3, {"550", "16", "160", "16"}, 0},  {4, {"700", "18", "180", "18"}, 1},
         {9, {"1450", "28", "280", "28"}, 2}, {40, {"6100", "90", "900", "90"}, 8},
+        // Stored levels outside 0 to 9999 read as the nearest end.
+        {-10, {"100", "10", "100", "10"}, 0}, {2147483647, {"1499950", "20008", "200080", "20008"}, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         PrefsHelper::SetInt("LevelPlayer", c.level);
         openMenu();
         EXPECT_EQ(texts(), c.texts);
-        EXPECT_EQ(shop->currentLevel, c.level);
+        EXPECT_EQ(shop->currentLevel, PrefsHelper::GetInt("LevelPlayer", -1));
         EXPECT_EQ(shop->currentModel, c.model);
         for (auto* go : {&shop->gameObject(), shown}) bs::destroy(*go);
         bs::destroy(*world.find("Canvas"));
@@ -188,6 +190,25 @@ TEST_F(MenuUpgradeTest, LevelsBeyondTheLastModelKeepIt) {
     EXPECT_FALSE(shop->transformNewPlayer);
     world.runSeconds(2.f);
     EXPECT_EQ(shown->transform().position(), Vec3(0.f));
+}
+
+TEST_F(MenuUpgradeTest, TheTopLevelSellsNothingAndHugePricesSaturate) {
+    PrefsHelper::SetInt("GlobalScore", 2000000);
+    PrefsHelper::SetInt("LevelPlayer", 9999);
+    openMenu();
+    press();
+    EXPECT_EQ(PrefsHelper::GetInt("LevelPlayer", 0), 9999);
+    EXPECT_EQ(PrefsHelper::GetInt("GlobalScore", 0), 2000000);
+    EXPECT_TRUE(announced.calls.empty());
+
+    auto params = std::make_shared<ParametrsPlayer>();
+    params->PriceNextUpgrade = 2147483647;
+    params->StartHealth = 2147483647;
+    EXPECT_EQ(MenuUpgrade::PriceAt(*params, 2), 2147483647);
+    EXPECT_EQ(MenuUpgrade::HealthAt(*params, 9999), 2147483647);
+    params->PriceFirstUpgrade = -2147483647 - 1;
+    params->PriceNextUpgrade = -1;
+    EXPECT_EQ(MenuUpgrade::PriceAt(*params, 5), -2147483647 - 1);
 }
 
 TEST_F(MenuUpgradeTest, TheShownSpeedCutsTheBonusToAWholeNumber) {

@@ -104,6 +104,32 @@ TEST_F(ProgressControllerTest, AWinOpensTheNextLevelOnlyFromTheHighestOpenOne) {
     }
 }
 
+// Stored levels edited by hand read as the nearest level in 0 to 9999, so the goal and the opened level
+// never wrap.
+TEST_F(ProgressControllerTest, LevelsOutsideTheRangeGiveASoundGoalAndWin) {
+    struct Case {
+        int current;
+        int passed;
+        int goal;
+        int passedAfter;
+    } cases[] = {{2147483647, 2147483647, 20001, 9999}, {1073741823, 0, 20001, 0}, {9998, 9998, 19999, 9999},
+                 {-10, -3, 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.current << " of " << c.passed);
+        PrefsHelper::SetInt("CurrentLevel", c.current);
+        PrefsHelper::SetInt("PassedLevel", c.passed);
+        ProgressController& p = controller();
+        EXPECT_EQ(p.maxDieBot, c.goal);
+        p.currentDieBot = p.maxDieBot - 1;
+        sink(Types::Bot);
+        EXPECT_EQ(std::get<0>(progress.calls.back()), c.goal);
+        EXPECT_EQ(std::get<1>(progress.calls.back()), c.goal);
+        EXPECT_EQ(StateGame::CurrentState, Stats::Win);
+        EXPECT_EQ(PrefsHelper::GetInt("PassedLevel", 0), c.passedAfter);
+        bs::destroy(p.gameObject());
+    }
+}
+
 TEST_F(ProgressControllerTest, OnlyDeathsWhileTheMatchRunsCount) {
     ProgressController& p = controller();
     sink(Types::Bot);

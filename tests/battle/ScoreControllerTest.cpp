@@ -88,6 +88,15 @@ TEST_F(ScoreControllerTest, AwardsCountWhateverTheMatchStateAndWithoutASoundPlay
     EXPECT_EQ(PrefsHelper::GetInt("CurrentScore", 0), 35);
 }
 
+// Bot worths come from a tuning record: a huge one must not turn the match score negative.
+TEST_F(ScoreControllerTest, TheMatchScoreSaturatesInsteadOfWrapping) {
+    ScoreController& score = controller();
+    score.currentScore = 2147483647 - 10;
+    BaseHealth::ToDamage(bot(TypesBot::Bot0, "Rich"), 1);
+    EXPECT_EQ(score.currentScore, 2147483647);
+    EXPECT_EQ(PrefsHelper::GetInt("CurrentScore", 0), 2147483647);
+}
+
 TEST_F(ScoreControllerTest, ADisabledKeeperHearsNothing) {
     ScoreController& score = controller();
     score.setEnabled(false);
