@@ -21,7 +21,7 @@ double DesktopAdOverlay::secondsLeft() const { return std::max(0.0, countdown_ -
 
 bool DesktopAdOverlay::closable() const { return !closed_ && elapsed_ >= closableAfter_; }
 
-double DesktopAdOverlay::secondsClosable() const { return std::max(0.0, elapsed_ - closableAfter_); }
+double DesktopAdOverlay::secondsOver() const { return std::max(0.0, elapsed_ - countdown_); }
 
 bool DesktopAdOverlay::close() {
     if (!closable()) return false;

@@ -35,8 +35,8 @@ public:
     // The plugin's clock. Returns true on the one step that finds the countdown over.
     bool advance(double seconds);
     double elapsed() const { return elapsed_; }
-    // Seconds since the close button appeared (0 before).
-    double secondsClosable() const;
+    // Seconds since the countdown ended (0 before).
+    double secondsOver() const;
 
 private:
     DesktopAdKind kind_;

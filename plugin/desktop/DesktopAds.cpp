@@ -122,7 +122,7 @@ void DesktopAds::advanceOverlay(double seconds) {
         }
         if (headless_) o.close();
     }
-    if (!o.isClosed() && script_.overlay.autoCloseAfter > 0 && o.secondsClosable() >= script_.overlay.autoCloseAfter)
+    if (!o.isClosed() && script_.overlay.autoCloseAfter > 0 && o.secondsOver() >= script_.overlay.autoCloseAfter)
         o.close();
     if (!o.isClosed()) return;
     sendAdEvent(kind, adEvent(kind, "closed"));

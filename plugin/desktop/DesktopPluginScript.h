@@ -33,8 +33,8 @@ struct DesktopPluginScript {
     struct Overlay {
         std::string title = "Broadside";
         std::string text = "Sink the whole fleet! Upgrade your ship in the harbour and win every level.";
-        // Seconds after the close button appears until the overlay closes itself, so a window host
-        // that never draws it cannot leave the game paused; 0 never closes it.
+        // Seconds after the countdown ends until the overlay closes itself, so a window host that
+        // never draws it cannot leave the game paused; 0 never closes it.
         double autoCloseAfter = 30.0;
     };
     struct Policy {

@@ -221,17 +221,32 @@ TEST(DesktopAds, WindowedOverlayWaitsForTheCloseButton) {
 }
 
 TEST(DesktopAds, AnOverlayNobodyClosesClosesItselfAfterTheScriptedTime) {
-    DesktopPluginHarness h(R"({"interstitial": {"readyDelay": 0, "minimumGap": 0, "countdown": 2, "closableAfter": 1},
+    DesktopPluginHarness h(R"({"interstitial": {"readyDelay": 0, "reloadDelay": 100, "minimumGap": 0, "countdown": 2,
+                                               "closableAfter": 1},
+                              "rewardedVideo": {"readyDelay": 0, "countdown": 3, "reward": 5},
                               "overlay": {"autoCloseAfter": 4}})",
                            false);
     h.listen("QuorEvents", "interstitial");
+    h.listen("QuorEvents", "rewardedVideo");
     h.run(0.5f);
     h.event("showInterstitial", JavaType::Void);
     ASSERT_TRUE(h.plugin->ads().overlay());
-    h.run(4.5f);
+    h.run(5.5f);  // two seconds of countdown, then four more
     EXPECT_TRUE(h.plugin->ads().overlay());
     h.run(0.75f);
     EXPECT_FALSE(h.plugin->ads().overlay());
+
+    // A rewarded video is never cut short: the wait starts when it has been watched.
+    h.take();
+    h.event("showRewardedVideo", JavaType::Void);
+    h.run(6.75f);
+    EXPECT_TRUE(h.plugin->ads().overlay());
+    h.run(0.5f);
+    EXPECT_FALSE(h.plugin->ads().overlay());
+    EXPECT_EQ(h.takeArgs("onAdEvent"),
+              (std::vector<std::string>{adEvent("rewardedVideo", "imp"),
+                                        R"({"bannerType":"rewardedVideo","data":{"reward":5},"event":"success"})",
+                                        adEvent("rewardedVideo", "closed")}));
 }
 
 TEST(DesktopAds, NoAdAvailableFailsTheLoadsAndShowsNothing) {
