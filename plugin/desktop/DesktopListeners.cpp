@@ -36,6 +36,11 @@ bool DesktopListeners::has(const std::string& kind) const {
     return it != byKind_.end() && !it->second.empty();
 }
 
+bool DesktopListeners::contains(const std::string& object, const std::string& kind) const {
+    auto it = byKind_.find(kind);
+    return it != byKind_.end() && std::find(it->second.begin(), it->second.end(), object) != it->second.end();
+}
+
 bool DesktopListeners::setInterstitialListener(const std::string& object) {
     if (object.empty()) return false;
     interstitialListener_ = object;

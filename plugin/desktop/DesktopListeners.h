@@ -25,6 +25,7 @@ public:
     bool add(const std::string& object, const std::string& kind);
     bool remove(const std::string& object, const std::string& kind);
     bool has(const std::string& kind) const;
+    bool contains(const std::string& object, const std::string& kind) const;
 
     bool setInterstitialListener(const std::string& object);
     void removeInterstitialListener() { interstitialListener_.clear(); }

@@ -40,7 +40,9 @@ void DesktopPlugin::advance(double seconds) {
 }
 
 bool DesktopPlugin::addAdListener(const std::string& object, const std::string& kind) {
+    bool known = listeners_.contains(object, kind);
     if (!listeners_.add(object, kind)) return false;
+    if (known) return true;
     ads_.listenerAdded(kind, object);
     if (kind == "policy") policy_.listenerAdded(object);
     return true;

@@ -66,6 +66,7 @@ TEST(DesktopAds, RemovedListenersHearNothingAndLateOnesHearReadyAtOnce) {
     EXPECT_TRUE(h.take().empty());
 
     ASSERT_TRUE(h.listen("Late", "interstitial"));
+    ASSERT_TRUE(h.listen("Late", "interstitial"));  // registered already: told once
     h.run(DesktopPluginHarness::kFrame);
     EXPECT_EQ(h.takeArgs("onAdEvent"),
               (std::vector<std::string>{adEvent("interstitial", "ready"), adEvent("interstitial", "commercialReady")}));
