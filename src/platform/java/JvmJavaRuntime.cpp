@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -67,6 +68,8 @@ std::string textOf(JNIEnv* env, jstring s) {
 // A local reference to a new java.lang.String; null (with the exception pending) when out of memory.
 jstring newJavaString(JNIEnv* env, const std::string& text) {
     const std::u16string units = utf16FromUtf8(text);
+    if (units.size() > static_cast<std::size_t>(INT32_MAX))
+        throw JavaException("java.lang.IllegalArgumentException", "a string too long for Java");
     return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
 }
 
