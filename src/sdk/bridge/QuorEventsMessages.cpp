@@ -90,7 +90,7 @@ void QuorEvents::onAdEvent(const std::string& json) {
         bannerType = stringMember(root, "bannerType");
         event = stringMember(root, "event");
     } catch (const std::exception&) {
-        quorLogger.Log("Error Parse Event. json : " + json);
+        quorLogger.LogWarning("Error Parse Event. json : " + json);
     }
 
     if (bannerType == "interstitial") {
@@ -158,7 +158,7 @@ void QuorEvents::onPolicyHandler(const std::string& json) {
         event = stringMember(root, "event");
         type = stringMember(root, "type");
     } catch (const std::exception&) {
-        quorLogger.Log("Error Parse Event. json: " + json);
+        quorLogger.LogWarning("Error Parse Event. json: " + json);
     }
     if (event == "ready") {
         if (DebugMode) quorLogger.Log("Policy ready event handled");
