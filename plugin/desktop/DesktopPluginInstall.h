@@ -14,7 +14,7 @@ class InProcessJavaRuntime;
 // com.kelvo.analytics.EventGenerator of the runtime (every static method, with the signatures the
 // game's bridges call), and adds the engine module that advances its clock by each frame's unscaled
 // delta. Plugin messages go through the runtime's post(), so the host points the runtime's sink at
-// Engine::postMessage. Installing again replaces the plugin: the classes and the module then serve
+// Engine::postMessage; the runtime must outlive the plugin. Installing again replaces the plugin: the classes and the module then serve
 // the new one.
 //
 // The engine keeps the plugin alive through its module; once the engine is gone, calls into the
