@@ -15,8 +15,14 @@
 namespace {
 
 constexpr std::string_view kHandlers[] = {
-    "onAdEvent",       "onCrossClicked",       "AdDisabledMessageHandler", "AdEnabledMessageHandler",
-    "onPolicyHandler", "onShareHandler",       "onInternetConnection",     "onInterstitialLoaded",
+    "onAdEvent",
+    "onCrossClicked",
+    "AdDisabledMessageHandler",
+    "AdEnabledMessageHandler",
+    "onPolicyHandler",
+    "onShareHandler",
+    "onInternetConnection",
+    "onInterstitialLoaded",
     "onInterstitialFailed",
 };
 

@@ -100,9 +100,9 @@ void QuorEvents::ResetStatics() {
     acum = 0;
     deltaInterval = 0.5f;
     localDayOfYear = systemDayOfYear;
-    for (bs::Event<>* e : {&NewSceneEvent, &PauseEvent, &ResumeEvent, &ApplicationInactiveEvent,
-                           &OrientationChangeEvent, &InterstitialLoadedEvent, &InterstitialFailedEvent,
-                           &EndShowStatus, &EndInit})
+    for (bs::Event<>* e :
+         {&NewSceneEvent, &PauseEvent, &ResumeEvent, &ApplicationInactiveEvent, &OrientationChangeEvent,
+          &InterstitialLoadedEvent, &InterstitialFailedEvent, &EndShowStatus, &EndInit})
         e->reset();
     ChangeStatus.reset();
 }
@@ -116,10 +116,18 @@ void QuorEvents::isInitPlugin(std::function<void()> callback) {
     EndInit.subscribe(&kInitCallbackOwner, nextInitCallbackTag++, std::move(callback));
 }
 
-void QuorEvents::OnApplicationInactive() { ApplicationInactiveEvent.raise(); }
-void QuorEvents::OnNewScene() { NewSceneEvent.raise(); }
-void QuorEvents::OnPauseEvent() { PauseEvent.raise(); }
-void QuorEvents::OnResumeEvent() { ResumeEvent.raise(); }
+void QuorEvents::OnApplicationInactive() {
+    ApplicationInactiveEvent.raise();
+}
+void QuorEvents::OnNewScene() {
+    NewSceneEvent.raise();
+}
+void QuorEvents::OnPauseEvent() {
+    PauseEvent.raise();
+}
+void QuorEvents::OnResumeEvent() {
+    ResumeEvent.raise();
+}
 
 void QuorEvents::onInterstitialFailedStatic() {
     if (Instance) Instance->onInterstitialFailed();
@@ -127,7 +135,8 @@ void QuorEvents::onInterstitialFailedStatic() {
 
 void QuorEvents::awake() {
     if (!QuorConfigsParser::QuorParseJsonConfig::instance) {
-        bs::GameObject& parser = bs::Engine::current().createGameObject(QuorConfigsParser::QuorParseJsonConfig::kObjectName);
+        bs::GameObject& parser =
+            bs::Engine::current().createGameObject(QuorConfigsParser::QuorParseJsonConfig::kObjectName);
         parser.addComponent<QuorConfigsParser::QuorParseJsonConfig>();
     }
     // The configuration may come long after this object is gone: the callback holds a weak reference.
@@ -144,8 +153,9 @@ void QuorEvents::LoadPlugin() {
     const std::optional<QuorConfigsParser::QuorBuildParams> params =
         QuorConfigsParser::QuorParseJsonConfig::GetQuorBuildParams();
     const std::string payment = params ? params->payment : std::string();
-    const bool admitted = std::any_of(PERMISSION_PAYMENT.begin(), PERMISSION_PAYMENT.end(),
-                                      [&payment](const std::string& p) { return p == payment || p == "_ALL"; });
+    const bool admitted =
+        std::any_of(PERMISSION_PAYMENT.begin(), PERMISSION_PAYMENT.end(),
+                    [&payment](const std::string& p) { return p == payment || p == "_ALL"; });
     if (!admitted) {
         quorLogger.LogWarning("Payment \"" + payment + "\" is not admitted: the SDK stays off");
         bs::destroy(gameObject());
@@ -173,7 +183,8 @@ void QuorEvents::LoadPlugin() {
     InterstitialFailedEvent.subscribe(this, &QuorEvents::interstitialFailedEvent);
     NativeBridge::SetDebugMode(DebugMode);
     if (Ad::enableCrossRequired) NativeBridge::EnableCross(currentObjectName);
-    for (const char* kind : {"banner", "interstitial", "video", "rewardedVideo", "sharing", "internet", "policy"})
+    for (const char* kind :
+         {"banner", "interstitial", "video", "rewardedVideo", "sharing", "internet", "policy"})
         NativeBridge::AddAdListener(currentObjectName, kind);
     isInit = true;
     EndInit.raise();
@@ -201,12 +212,15 @@ void QuorEvents::SubscribeForwarders() {
     NewSceneEvent.subscribe(&kForwarderOwner, kForwarderTag, [] { NativeBridge::NewSceneEvent(); });
     PauseEvent.subscribe(&kForwarderOwner, kForwarderTag, [] { NativeBridge::PauseSceneEvent(); });
     ResumeEvent.subscribe(&kForwarderOwner, kForwarderTag, [] { NativeBridge::ResumeSceneEvent(); });
-    ApplicationInactiveEvent.subscribe(&kForwarderOwner, kForwarderTag, [] { NativeBridge::ApplicationInactiveEvent(); });
-    OrientationChangeEvent.subscribe(&kForwarderOwner, kForwarderTag, [] { NativeBridge::OrientationChangeEvent(); });
+    ApplicationInactiveEvent.subscribe(&kForwarderOwner, kForwarderTag,
+                                       [] { NativeBridge::ApplicationInactiveEvent(); });
+    OrientationChangeEvent.subscribe(&kForwarderOwner, kForwarderTag,
+                                     [] { NativeBridge::OrientationChangeEvent(); });
 }
 
 void QuorEvents::UnsubscribeForwarders() {
-    for (bs::Event<>* e : {&NewSceneEvent, &PauseEvent, &ResumeEvent, &ApplicationInactiveEvent, &OrientationChangeEvent})
+    for (bs::Event<>* e :
+         {&NewSceneEvent, &PauseEvent, &ResumeEvent, &ApplicationInactiveEvent, &OrientationChangeEvent})
         e->unsubscribe(&kForwarderOwner, kForwarderTag);
 }
 
@@ -242,7 +256,8 @@ void QuorEvents::SetNewLevel() {
                                 [&n](const AutoInterstitialScene& s) { return s.name == n && !s.skip; });
     time = 0;
     currentLevel = n;
-    if (qualifies && !suppressed && NewSceneEvent.size() > 1 && AutoInterstitial && !Ad::disablingAdsIsInProgress)
+    if (qualifies && !suppressed && NewSceneEvent.size() > 1 && AutoInterstitial &&
+        !Ad::disablingAdsIsInProgress)
         NewSceneEvent.raise();
 }
 

@@ -6,7 +6,7 @@
 namespace QuorEvents {
 
 QuorEvents::AutoInterstitialScene::ListRef QuorEvents::AutoInterstitialScene::UpdateList(ListRef source,
-                                                                                      bool fromInspector) {
+                                                                                         bool fromInspector) {
     const std::shared_ptr<std::vector<std::string>>& names =
         QuorConfigsParser::QuorProjectInfoInside::autoInterstitialScenes;
     if (!fromInspector) {

@@ -67,16 +67,26 @@ std::string lowerAscii(std::string text) {
 }  // namespace
 
 bool QuorEvents::receiveMessage(std::string_view method, const std::string& argument) {
-    if (method == "onAdEvent") onAdEvent(argument);
-    else if (method == "onCrossClicked") onCrossClicked();
-    else if (method == "AdDisabledMessageHandler") AdDisabledMessageHandler(argument);
-    else if (method == "AdEnabledMessageHandler") AdEnabledMessageHandler(argument);
-    else if (method == "onPolicyHandler") onPolicyHandler(argument);
-    else if (method == "onShareHandler") onShareHandler(argument);
-    else if (method == "onInternetConnection") onInternetConnection(argument);
-    else if (method == "onInterstitialLoaded") onInterstitialLoaded();
-    else if (method == "onInterstitialFailed") onInterstitialFailed();
-    else return false;
+    if (method == "onAdEvent")
+        onAdEvent(argument);
+    else if (method == "onCrossClicked")
+        onCrossClicked();
+    else if (method == "AdDisabledMessageHandler")
+        AdDisabledMessageHandler(argument);
+    else if (method == "AdEnabledMessageHandler")
+        AdEnabledMessageHandler(argument);
+    else if (method == "onPolicyHandler")
+        onPolicyHandler(argument);
+    else if (method == "onShareHandler")
+        onShareHandler(argument);
+    else if (method == "onInternetConnection")
+        onInternetConnection(argument);
+    else if (method == "onInterstitialLoaded")
+        onInterstitialLoaded();
+    else if (method == "onInterstitialFailed")
+        onInterstitialFailed();
+    else
+        return false;
     return true;
 }
 
@@ -123,7 +133,8 @@ void QuorEvents::onAdEvent(const std::string& json) {
             } catch (const std::exception& e) {
                 quorLogger.LogError("Error Parse Event. json : " + json + "\n" + e.what());
             }
-            if (DebugMode) quorLogger.Log("Rewarded video success event handled with value: " + std::to_string(reward));
+            if (DebugMode)
+                quorLogger.Log("Rewarded video success event handled with value: " + std::to_string(reward));
             Ad::RewardedVideo::OnSuccessEvent(reward);
         } else if (event == "closed") {
             if (DebugMode) quorLogger.Log("Rewarded video closed event handled");
@@ -136,7 +147,9 @@ void QuorEvents::onAdEvent(const std::string& json) {
     }
 }
 
-void QuorEvents::onCrossClicked() { Ad::OnCrossClicked(); }
+void QuorEvents::onCrossClicked() {
+    Ad::OnCrossClicked();
+}
 
 void QuorEvents::AdDisabledMessageHandler(const std::string& result) {
     Ad::OnFinishDisableAd(lowerAscii(result) == "success");
@@ -212,7 +225,11 @@ void QuorEvents::onInternetConnection(const std::string& connected) {
         Internet::OnNotEstablishedEvent();
 }
 
-void QuorEvents::onInterstitialLoaded() { InterstitialLoadedEvent.raise(); }
-void QuorEvents::onInterstitialFailed() { InterstitialFailedEvent.raise(); }
+void QuorEvents::onInterstitialLoaded() {
+    InterstitialLoadedEvent.raise();
+}
+void QuorEvents::onInterstitialFailed() {
+    InterstitialFailedEvent.raise();
+}
 
 }  // namespace QuorEvents

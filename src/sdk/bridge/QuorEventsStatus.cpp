@@ -44,7 +44,8 @@ void QuorEvents::NextStatus() {
     const float a = static_cast<float>(ALL_TIME) / static_cast<float>(count);
     float d = bs::Random::range(a * 0.5f, a);
     if (fastChange) d = static_cast<float>(bs::Random::range(2, 4));
-    if (indexStatus != 0) ChangeStatus.raise((*statuses)[static_cast<std::size_t>(indexStatus)], (a * 0.75f) / d);
+    if (indexStatus != 0)
+        ChangeStatus.raise((*statuses)[static_cast<std::size_t>(indexStatus)], (a * 0.75f) / d);
     if (!alive() || !gameObject().activeInHierarchy()) {
         quorLogger.LogError("The status sequence stopped: its object is inactive");
         return;
@@ -88,6 +89,8 @@ bool QuorEvents::isShowStartPopup() {
     }
 }
 
-bool QuorEvents::isShowExitPopup() { return ListenerReady; }
+bool QuorEvents::isShowExitPopup() {
+    return ListenerReady;
+}
 
 }  // namespace QuorEvents

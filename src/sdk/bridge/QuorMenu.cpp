@@ -1,9 +1,9 @@
 #include "sdk/bridge/QuorMenu.h"
 
 #include "sdk/bridge/Ad.h"
+#include "sdk/bridge/FB.h"
 #include "sdk/bridge/NativeBridge.h"
 #include "sdk/bridge/QuorEvents.h"
-#include "sdk/bridge/FB.h"
 #include "sdk/bridge/VK.h"
 
 namespace QuorEvents::UI {
@@ -23,19 +23,20 @@ Menu::Menu() {
     // Leaves first: a folder's buttons copy their children's clicks when the folder is made.
     auto backFolder = action("Back", [this] { back(); });
 
-    auto social = folder("Social API",
-                         {backFolder,
-                          action("FB API",
-                                 [] {
-                                     FB profile;
-                                     profile.SetBirthday("10/02/2000").SetGender("male").SetMaritalStatus("single");
-                                     profile.ConfigureFinished();
-                                 }),
-                          action("VK API", [] {
-                              VK profile;
-                              profile.SetBirthday("20.02.1990").SetGender(1).SetMaritalStatus(6);
-                              profile.ConfigureFinished();
-                          })});
+    auto social =
+        folder("Social API",
+               {backFolder,
+                action("FB API",
+                       [] {
+                           FB profile;
+                           profile.SetBirthday("10/02/2000").SetGender("male").SetMaritalStatus("single");
+                           profile.ConfigureFinished();
+                       }),
+                action("VK API", [] {
+                    VK profile;
+                    profile.SetBirthday("20.02.1990").SetGender(1).SetMaritalStatus(6);
+                    profile.ConfigureFinished();
+                })});
 
     auto banner = folder("Banner", {backFolder, action("Add\nListener ", [] { listener(true, "banner"); }),
                                     action("Remove\nListener ", [] { listener(false, "banner"); }),
@@ -52,30 +53,32 @@ Menu::Menu() {
                 action("Show ", [] { Ad::Interstitial::Show(); }),
                 action("Time After\nInterstitial ", [] { Ad::Interstitial::TimeAfterInterstitial(); })});
 
-    auto rewarded = folder("Rewarded", {backFolder, action("Add\nListener ", [] { listener(true, "rewardedVideo"); }),
-                                        action("Remove\nListener ", [] { listener(false, "rewardedVideo"); }),
-                                        action("Show ",
-                                               [] {
-                                                   if (Ad::RewardedVideo::IsReady()) Ad::RewardedVideo::Show();
-                                               }),
-                                        action("Is Ready", [] { Ad::RewardedVideo::IsReady(); })});
+    auto rewarded =
+        folder("Rewarded", {backFolder, action("Add\nListener ", [] { listener(true, "rewardedVideo"); }),
+                            action("Remove\nListener ", [] { listener(false, "rewardedVideo"); }),
+                            action("Show ",
+                                   [] {
+                                       if (Ad::RewardedVideo::IsReady()) Ad::RewardedVideo::Show();
+                                   }),
+                            action("Is Ready", [] { Ad::RewardedVideo::IsReady(); })});
 
-    auto ads = folder("AD API", {backFolder,
-                                 action("Disable\nAds",
-                                        [] {
-                                            if (Ad::Banner::IsAdDisabled())
-                                                QuorEvents::quorLogger.Log("Ad is already disabled");
-                                            else
-                                                Ad::Banner::DisableAd();
-                                        }),
-                                 action("Enable\nCross", [] { Ad::EnableCross(false); }), banner, interstitial,
-                                 rewarded});
+    auto ads = folder(
+        "AD API", {backFolder,
+                   action("Disable\nAds",
+                          [] {
+                              if (Ad::Banner::IsAdDisabled())
+                                  QuorEvents::quorLogger.Log("Ad is already disabled");
+                              else
+                                  Ad::Banner::DisableAd();
+                          }),
+                   action("Enable\nCross", [] { Ad::EnableCross(false); }), banner, interstitial, rewarded});
 
     mainMenuFolder = folder("Main", {social, ads});
     stackCalls.push_back(mainMenuFolder);
 }
 
-std::shared_ptr<MenuFolder> Menu::folder(const char* name, std::vector<std::shared_ptr<MenuFolder>> children) {
+std::shared_ptr<MenuFolder> Menu::folder(const char* name,
+                                         std::vector<std::shared_ptr<MenuFolder>> children) {
     auto made = std::make_shared<MenuFolder>(name, std::move(children));
     std::weak_ptr<MenuFolder> self = made;
     made->click = [this, self] {
@@ -90,14 +93,20 @@ std::shared_ptr<MenuFolder> Menu::action(const char* name, std::function<void()>
     return made;
 }
 
-void Menu::open(const std::shared_ptr<MenuFolder>& f) { stackCalls.push_back(f); }
+void Menu::open(const std::shared_ptr<MenuFolder>& f) {
+    stackCalls.push_back(f);
+}
 
 void Menu::back() {
     if (stackCalls.size() > 1) stackCalls.pop_back();
 }
 
-void Menu::Show() { stackCalls.back()->Show(); }
+void Menu::Show() {
+    stackCalls.back()->Show();
+}
 
-void Menu::Reset() { stackCalls.push_back(mainMenuFolder); }
+void Menu::Reset() {
+    stackCalls.push_back(mainMenuFolder);
+}
 
 }  // namespace QuorEvents::UI

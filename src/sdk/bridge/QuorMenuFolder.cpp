@@ -14,7 +14,8 @@ MenuFolder::MenuFolder(std::string folderName, std::vector<std::shared_ptr<MenuF
     const int h = bs::Screen::height();
     dx = gridX == 0 ? 0 : w / (2 * gridX);
     dy = h / (gridY + 2);
-    MenuRect = bs::GuiRect(static_cast<float>(w / 2), 0, static_cast<float>(gridX * dx), static_cast<float>(5 * dy));
+    MenuRect =
+        bs::GuiRect(static_cast<float>(w / 2), 0, static_cast<float>(gridX * dx), static_cast<float>(5 * dy));
     for (std::size_t i = 0; i < menuFolders.size(); ++i) {
         const int index = static_cast<int>(i);
         GUIButton button;
@@ -38,13 +39,12 @@ void MenuFolder::Show() {
         selected.normal.background = selected.hover.background;
         selectedButtonStyle = selected;
     }
-    bs::GUI::box(MenuRect,
-                 "Custom Code Debug Menu\nPlugin: Quor Events\nCurrent Position: " + name,
+    bs::GUI::box(MenuRect, "Custom Code Debug Menu\nPlugin: Quor Events\nCurrent Position: " + name,
                  *currentFolderLableStyle);
     const bool nothingMarkedOutside = QuorEvents::Instance && QuorEvents::Instance->btnIdxOut.empty();
-    const std::string* marked =
-        btnIdx >= 0 && static_cast<std::size_t>(btnIdx) < buttons.size() ? &buttons[static_cast<std::size_t>(btnIdx)].text
-                                                                         : nullptr;
+    const std::string* marked = btnIdx >= 0 && static_cast<std::size_t>(btnIdx) < buttons.size()
+                                    ? &buttons[static_cast<std::size_t>(btnIdx)].text
+                                    : nullptr;
     // A click may replace the folder on show; the buttons of this pass are drawn from a copy.
     const std::vector<GUIButton> drawn = buttons;
     for (const GUIButton& button : drawn) {

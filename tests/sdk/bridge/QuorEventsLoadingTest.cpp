@@ -10,8 +10,8 @@ using namespace sdktest;
 using QuorEvents::Ad;
 using QuorEvents::NativeBridge;
 
-const std::vector<std::string> kListenerKinds = {"banner",        "interstitial", "video",  "rewardedVideo",
-                                                 "sharing",       "internet",     "policy"};
+const std::vector<std::string> kListenerKinds = {"banner",  "interstitial", "video", "rewardedVideo",
+                                                 "sharing", "internet",     "policy"};
 
 std::vector<RecordedCall> listenerCalls(const std::string& object) {
     std::vector<RecordedCall> out;
@@ -105,11 +105,12 @@ TEST(QuorEventsLoading, SettingsReachThePluginWhenLoading) {
     core.DebugMode = true;
     w.world.step();
     EXPECT_TRUE(NativeBridge::GetDebugMode());
-    std::vector<RecordedCall> expected = {eventCall(
-        "enableCross", {RecordedArg::string("QuorEvents"), RecordedArg::string("onCrossClicked")})};
+    std::vector<RecordedCall> expected = {
+        eventCall("enableCross", {RecordedArg::string("QuorEvents"), RecordedArg::string("onCrossClicked")})};
     for (const RecordedCall& c : listenerCalls("QuorEvents")) expected.push_back(c);
     EXPECT_EQ(w.takeCalls(), expected);
-    EXPECT_TRUE(w.log.contains("Call Android. AddAdListener. gameObjectName: QuorEvents; bannerType: policy"));
+    EXPECT_TRUE(
+        w.log.contains("Call Android. AddAdListener. gameObjectName: QuorEvents; bannerType: policy"));
 }
 
 TEST(QuorEventsLoading, AutoInterstitialScenesComeFromTheProjectWhenNotSet) {

@@ -27,7 +27,8 @@ public:
         on(Ad::Interstitial::Unknown, "Interstitial.Unknown");
         on(Ad::RewardedVideo::Ready, "Rewarded.Ready");
         on(Ad::RewardedVideo::Impression, "Rewarded.Impression");
-        onArg(Ad::RewardedVideo::Success, [this](int r) { add("Rewarded.Success(" + std::to_string(r) + ")"); });
+        onArg(Ad::RewardedVideo::Success,
+              [this](int r) { add("Rewarded.Success(" + std::to_string(r) + ")"); });
         on(Ad::RewardedVideo::Closed, "Rewarded.Closed");
         on(Ad::RewardedVideo::Unknown, "Rewarded.Unknown");
         on(Policy::Ready, "Policy.Ready");
@@ -79,7 +80,7 @@ struct MessageCase {
     const char* handler;
     std::string argument;
     std::vector<std::string> events;
-    std::string debugLine;  // written only in debug mode
+    std::string debugLine;   // written only in debug mode
     std::string alwaysLine;  // written whatever the mode
 };
 
@@ -87,46 +88,154 @@ const std::string kShareMissing = "Ненайден \"error\" параметр";
 
 const std::vector<MessageCase>& messageCases() {
     static const std::vector<MessageCase> cases = {
-        {"onAdEvent", R"({"bannerType":"interstitial","event":"ready"})", {"Interstitial.Ready"}, "Interstitial ready event handled", ""},
-        {"onAdEvent", R"({"bannerType":"interstitial","event":"commercialReady"})", {"Interstitial.CommercialReady"}, "Interstitial commercial ready event handled", ""},
-        {"onAdEvent", R"({"bannerType":"interstitial","event":"imp"})", {"Interstitial.Impression"}, "Interstitial impression event handled", ""},
-        {"onAdEvent", R"({"bannerType":"interstitial","event":"closed"})", {"Interstitial.Closed"}, "Interstitial closed event handled", ""},
+        {"onAdEvent",
+         R"({"bannerType":"interstitial","event":"ready"})",
+         {"Interstitial.Ready"},
+         "Interstitial ready event handled",
+         ""},
+        {"onAdEvent",
+         R"({"bannerType":"interstitial","event":"commercialReady"})",
+         {"Interstitial.CommercialReady"},
+         "Interstitial commercial ready event handled",
+         ""},
+        {"onAdEvent",
+         R"({"bannerType":"interstitial","event":"imp"})",
+         {"Interstitial.Impression"},
+         "Interstitial impression event handled",
+         ""},
+        {"onAdEvent",
+         R"({"bannerType":"interstitial","event":"closed"})",
+         {"Interstitial.Closed"},
+         "Interstitial closed event handled",
+         ""},
         {"onAdEvent", R"({"bannerType":"interstitial","event":"clicked"})", {"Interstitial.Unknown"}, "", ""},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"ready"})", {"Rewarded.Ready"}, "Rewarded video ready event handled", ""},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"imp"})", {"Rewarded.Impression"}, "Rewarded video impression event handled", ""},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":5}})", {"Rewarded.Success(5)"}, "Rewarded video success event handled with value: 5", ""},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":2.5}})", {"Rewarded.Success(2)"}, "", ""},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":3.5}})", {"Rewarded.Success(4)"}, "", ""},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":"7"}})", {"Rewarded.Success(7)"}, "", ""},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"success"})", {"Rewarded.Success(0)"}, "", "Error Parse Event. json : {\"bannerType\":\"rewardedVideo\",\"event\":\"success\"}\n"},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":1e12}})", {"Rewarded.Success(0)"}, "", "Error Parse Event. json : "},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":"lots"}})", {"Rewarded.Success(0)"}, "", "Error Parse Event. json : "},
-        {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"closed"})", {"Rewarded.Closed"}, "Rewarded video closed event handled", ""},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"ready"})",
+         {"Rewarded.Ready"},
+         "Rewarded video ready event handled",
+         ""},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"imp"})",
+         {"Rewarded.Impression"},
+         "Rewarded video impression event handled",
+         ""},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":5}})",
+         {"Rewarded.Success(5)"},
+         "Rewarded video success event handled with value: 5",
+         ""},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":2.5}})",
+         {"Rewarded.Success(2)"},
+         "",
+         ""},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":3.5}})",
+         {"Rewarded.Success(4)"},
+         "",
+         ""},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":"7"}})",
+         {"Rewarded.Success(7)"},
+         "",
+         ""},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"success"})",
+         {"Rewarded.Success(0)"},
+         "",
+         "Error Parse Event. json : {\"bannerType\":\"rewardedVideo\",\"event\":\"success\"}\n"},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":1e12}})",
+         {"Rewarded.Success(0)"},
+         "",
+         "Error Parse Event. json : "},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":"lots"}})",
+         {"Rewarded.Success(0)"},
+         "",
+         "Error Parse Event. json : "},
+        {"onAdEvent",
+         R"({"bannerType":"rewardedVideo","event":"closed"})",
+         {"Rewarded.Closed"},
+         "Rewarded video closed event handled",
+         ""},
         {"onAdEvent", R"({"bannerType":"rewardedVideo","event":"started"})", {"Rewarded.Unknown"}, "", ""},
         {"onAdEvent", R"({"bannerType":"banner","event":"ready"})", {"Ad.Unknown"}, "", ""},
         {"onAdEvent", "not json", {"Ad.Unknown"}, "", "Error Parse Event. json : not json"},
-        {"onAdEvent", R"({"bannerType":"interstitial"})", {"Interstitial.Unknown"}, "", "Error Parse Event. json : {\"bannerType\":\"interstitial\"}"},
-        {"onAdEvent", R"({"bannerType":"interstitial","event":"rea)", {"Ad.Unknown"}, "", "Error Parse Event. json : "},
-        {"onAdEvent", R"({"bannerType":5,"event":"ready"})", {"Ad.Unknown"}, "", "Error Parse Event. json : "},
+        {"onAdEvent",
+         R"({"bannerType":"interstitial"})",
+         {"Interstitial.Unknown"},
+         "",
+         "Error Parse Event. json : {\"bannerType\":\"interstitial\"}"},
+        {"onAdEvent",
+         R"({"bannerType":"interstitial","event":"rea)",
+         {"Ad.Unknown"},
+         "",
+         "Error Parse Event. json : "},
+        {"onAdEvent",
+         R"({"bannerType":5,"event":"ready"})",
+         {"Ad.Unknown"},
+         "",
+         "Error Parse Event. json : "},
         {"onAdEvent", R"(["interstitial","ready"])", {"Ad.Unknown"}, "", "Error Parse Event. json : "},
         {"onAdEvent", "", {"Ad.Unknown"}, "", "Error Parse Event. json : "},
         {"onCrossClicked", "", {"Ad.CrossClicked"}, "", ""},
-        {"AdDisabledMessageHandler", "SUCCESS", {"Ad.FinishDisableAd(true)"}, "Disable Ads event handled with message: SUCCESS", ""},
-        {"AdDisabledMessageHandler", "ok", {"Ad.FinishDisableAd(false)"}, "Disable Ads event handled with message: ok", ""},
+        {"AdDisabledMessageHandler",
+         "SUCCESS",
+         {"Ad.FinishDisableAd(true)"},
+         "Disable Ads event handled with message: SUCCESS",
+         ""},
+        {"AdDisabledMessageHandler",
+         "ok",
+         {"Ad.FinishDisableAd(false)"},
+         "Disable Ads event handled with message: ok",
+         ""},
         {"AdDisabledMessageHandler", "", {"Ad.FinishDisableAd(false)"}, "", ""},
-        {"AdEnabledMessageHandler", "success", {"Ad.FinishEnableAd(true)"}, "Enable Ads event handled with message: success", ""},
+        {"AdEnabledMessageHandler",
+         "success",
+         {"Ad.FinishEnableAd(true)"},
+         "Enable Ads event handled with message: success",
+         ""},
         {"AdEnabledMessageHandler", "success ", {"Ad.FinishEnableAd(false)"}, "", ""},
-        {"onPolicyHandler", R"({"event":"ready","type":"base"})", {"Policy.Ready"}, "Policy ready event handled", ""},
-        {"onPolicyHandler", R"({"event":"shown","type":"base"})", {"Policy.Shown"}, "Policy shown event handled", ""},
-        {"onPolicyHandler", R"({"event":"error","type":"network"})", {"Policy.Error(network)"}, "Policy error event handled: network", ""},
-        {"onPolicyHandler", R"({"event":"accepted","type":"register"})", {"Policy.Accepted(register)"}, "Policy accepted event handled: register", ""},
-        {"onPolicyHandler", R"({"event":"revoked","type":"register"})", {"Policy.Revoked(register)"}, "Policy revoked event handled: register", ""},
+        {"onPolicyHandler",
+         R"({"event":"ready","type":"base"})",
+         {"Policy.Ready"},
+         "Policy ready event handled",
+         ""},
+        {"onPolicyHandler",
+         R"({"event":"shown","type":"base"})",
+         {"Policy.Shown"},
+         "Policy shown event handled",
+         ""},
+        {"onPolicyHandler",
+         R"({"event":"error","type":"network"})",
+         {"Policy.Error(network)"},
+         "Policy error event handled: network",
+         ""},
+        {"onPolicyHandler",
+         R"({"event":"accepted","type":"register"})",
+         {"Policy.Accepted(register)"},
+         "Policy accepted event handled: register",
+         ""},
+        {"onPolicyHandler",
+         R"({"event":"revoked","type":"register"})",
+         {"Policy.Revoked(register)"},
+         "Policy revoked event handled: register",
+         ""},
         {"onPolicyHandler", R"({"event":"closed","type":"base"})", {}, "", ""},
-        {"onPolicyHandler", R"({"event":"accepted"})", {"Policy.Accepted(none)"}, "", "Error Parse Event. json: {\"event\":\"accepted\"}"},
+        {"onPolicyHandler",
+         R"({"event":"accepted"})",
+         {"Policy.Accepted(none)"},
+         "",
+         "Error Parse Event. json: {\"event\":\"accepted\"}"},
         {"onPolicyHandler", "{{", {}, "", "Error Parse Event. json: {{"},
         {"onShareHandler", R"({"network":"fb","result":"complete"})", {"Sharing.Completed"}, "", ""},
         {"onShareHandler", R"({"network":"fb","result":"canceled"})", {"Sharing.Canceled"}, "", ""},
-        {"onShareHandler", R"({"network":"fb","result":"error","errorText":"no account"})", {"Sharing.Error(\"no account\")"}, "", ""},
+        {"onShareHandler",
+         R"({"network":"fb","result":"error","errorText":"no account"})",
+         {"Sharing.Error(\"no account\")"},
+         "",
+         ""},
         {"onShareHandler", R"({"result":"error","errorText":5})", {"Sharing.Error(5)"}, "", kShareMissing},
         {"onShareHandler", R"({"network":"fb","result":"error"})", {}, "", "Ненайден \"\"fb\"\" параметр"},
         {"onShareHandler", R"({"network":"vk"})", {}, "", "Ненайден \"\"vk\"\" параметр"},
@@ -168,7 +277,8 @@ TEST(QuorEventsMessages, FailedRewardIsAnErrorLineNamingTheMessage) {
     QuorEventsWorld w;
     w.start();
     w.log.clear();
-    w.world.engine().postMessage("QuorEvents", "onAdEvent", R"({"bannerType":"rewardedVideo","event":"success"})");
+    w.world.engine().postMessage("QuorEvents", "onAdEvent",
+                                 R"({"bannerType":"rewardedVideo","event":"success"})");
     w.world.step();
     const std::vector<std::string> errors = w.log.errors();
     ASSERT_EQ(errors.size(), 1u);
@@ -194,11 +304,12 @@ TEST(QuorEventsMessages, TheSameAnswerTwiceIsHandledTwice) {
     EXPECT_TRUE(Ad::disablingAdsIsInProgress);
     for (int i = 0; i < 2; ++i) {
         w.world.engine().postMessage("QuorEvents", "AdDisabledMessageHandler", "success");
-        w.world.engine().postMessage("QuorEvents", "onAdEvent", R"({"bannerType":"interstitial","event":"closed"})");
+        w.world.engine().postMessage("QuorEvents", "onAdEvent",
+                                     R"({"bannerType":"interstitial","event":"closed"})");
     }
     w.world.step();
     EXPECT_EQ(events.take(), (std::vector<std::string>{"Ad.FinishDisableAd(true)", "Interstitial.Closed",
-                                                        "Ad.FinishDisableAd(true)", "Interstitial.Closed"}));
+                                                       "Ad.FinishDisableAd(true)", "Interstitial.Closed"}));
     EXPECT_FALSE(Ad::disablingAdsIsInProgress);
 }
 
@@ -210,16 +321,19 @@ TEST(QuorEventsMessages, ThePluginsOwnAnswersComeBackThroughTheSink) {
     bs::test::scriptMessage(rt, "disableAd", "AdDisabledMessageHandler", "Success");
     // A plugin that answers garbage, and answers twice.
     bs::test::scriptMessage(rt, "showInterstitial", "onAdEvent", "{\"bannerType\":");
-    bs::test::scriptMessage(rt, "showInterstitial", "onAdEvent", R"({"bannerType":"interstitial","event":"imp"})");
-    bs::test::scriptMessage(rt, "showInterstitial", "onAdEvent", R"({"bannerType":"interstitial","event":"imp"})");
+    bs::test::scriptMessage(rt, "showInterstitial", "onAdEvent",
+                            R"({"bannerType":"interstitial","event":"imp"})");
+    bs::test::scriptMessage(rt, "showInterstitial", "onAdEvent",
+                            R"({"bannerType":"interstitial","event":"imp"})");
     w.takeCalls();
     Ad::Banner::DisableAd();
     Ad::Interstitial::Show();
     EXPECT_EQ(methodsOf(w.takeCalls()), (std::vector<std::string>{"disableAd", "showInterstitial"}));
     EXPECT_TRUE(events.take().empty());
     w.world.step();
-    EXPECT_EQ(events.take(), (std::vector<std::string>{"Ad.FinishDisableAd(true)", "Ad.Unknown",
-                                                        "Interstitial.Impression", "Interstitial.Impression"}));
+    EXPECT_EQ(events.take(),
+              (std::vector<std::string>{"Ad.FinishDisableAd(true)", "Ad.Unknown", "Interstitial.Impression",
+                                        "Interstitial.Impression"}));
     EXPECT_FALSE(Ad::disablingAdsIsInProgress);
     EXPECT_TRUE(w.log.contains("Error Parse Event. json : {\"bannerType\":"));
 }
@@ -240,18 +354,21 @@ TEST_P(QuorEventsThreadedMessages, ArriveOnTheMainThreadInOrder) {
     w.world.step();
     const std::vector<std::string> seen = events.take();
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(kCount));
-    for (int i = 0; i < kCount / 2; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], "Internet.NotEstablished");
+    for (int i = 0; i < kCount / 2; ++i)
+        EXPECT_EQ(seen[static_cast<std::size_t>(i)], "Internet.NotEstablished");
     for (int i = kCount / 2; i < kCount; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], "Ad.Unknown");
     for (std::thread::id id : events.threads()) EXPECT_EQ(id, std::this_thread::get_id());
     // The ad messages carry their index: the log shows them in the order they were sent.
     std::vector<std::string> order;
     for (const std::string& line : w.log.lines())
-        if (line.find("Error Parse Event. json : m") != std::string::npos) order.push_back(line.substr(line.rfind(' ') + 1));
+        if (line.find("Error Parse Event. json : m") != std::string::npos)
+            order.push_back(line.substr(line.rfind(' ') + 1));
     ASSERT_EQ(order.size(), static_cast<std::size_t>(kCount / 2));
-    for (int i = 0; i < kCount / 2; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], "m" + std::to_string(i));
+    for (int i = 0; i < kCount / 2; ++i)
+        EXPECT_EQ(order[static_cast<std::size_t>(i)], "m" + std::to_string(i));
 }
 
-INSTANTIATE_TEST_SUITE_P(Runtimes, QuorEventsThreadedMessages, testing::ValuesIn(bs::test::javaRuntimeKinds()),
-                         bs::test::javaRuntimeTestName);
+INSTANTIATE_TEST_SUITE_P(Runtimes, QuorEventsThreadedMessages,
+                         testing::ValuesIn(bs::test::javaRuntimeKinds()), bs::test::javaRuntimeTestName);
 
 }  // namespace

@@ -24,14 +24,19 @@ struct SceneCase {
     bool autoInterstitial = true;
 };
 
-Scene::ListRef listOf(Scene::List entries) { return std::make_shared<Scene::List>(std::move(entries)); }
+Scene::ListRef listOf(Scene::List entries) {
+    return std::make_shared<Scene::List>(std::move(entries));
+}
 
 TEST(QuorEventsSceneRule, AsksForAnInterstitialOnlyWhenTheChangeQualifies) {
     const SceneCase cases[] = {
         // The core counts from its own start, so the first scene it sees is the first one loaded after it.
         {"FirstSceneNeverAsks", nullptr, {"Game"}, 0},
         {"LeavingTheStartupSceneNeverAsks", nullptr, {"SceneCustomCode", "Menu"}, 0},
-        {"MissingListLetsEverySceneQualify", nullptr, {"SceneCustomCode", "loading", "Menu", "Game", "Menu"}, 3},
+        {"MissingListLetsEverySceneQualify",
+         nullptr,
+         {"SceneCustomCode", "loading", "Menu", "Game", "Menu"},
+         3},
         {"EmptyListLetsNoSceneQualify", listOf({}), {"Menu", "Game", "Menu"}, 0},
         {"ListedScenesOnly", listOf({{"Game"}}), {"Menu", "Game", "Menu", "Game"}, 2},
         {"SkippedSceneNeverQualifies", listOf({{"Game", true}, {"Menu"}}), {"Menu", "Game", "Menu"}, 1},
@@ -121,7 +126,8 @@ TEST(QuorEventsOrientation, RaisedOnTheFirstFrameAndOnEveryChange) {
     bs::Screen::setOrientation(bs::ScreenOrientation::Portrait);
     w.world.step();
     EXPECT_EQ(changes, 3);
-    EXPECT_TRUE(w.log.contains("Call Android. OrientationChangeEvent. orientation: ")) << "through the forwarder";
+    EXPECT_TRUE(w.log.contains("Call Android. OrientationChangeEvent. orientation: "))
+        << "through the forwarder";
 }
 
 struct UpdateListCase {
@@ -134,7 +140,9 @@ struct UpdateListCase {
 };
 
 TEST(AutoInterstitialSceneUpdateList, BuildsOrMarksFromTheProjectScenes) {
-    const auto names = [](std::vector<std::string> v) { return std::make_shared<std::vector<std::string>>(std::move(v)); };
+    const auto names = [](std::vector<std::string> v) {
+        return std::make_shared<std::vector<std::string>>(std::move(v));
+    };
     const Scene::ListRef given = listOf({{"A"}, {"C", false}, {"B", true}});
     const UpdateListCase cases[] = {
         {"ExistingListIsKept", given, names({"X"}), false, {{"A"}, {"C"}, {"B", true}}, true},

@@ -164,7 +164,8 @@ TEST_F(QuorEventsStatusTest, ANewSequenceReplacesTheRunningOne) {
     // a = 15: the new first step lasts 7.5 to 15 s; the old timer's count is not carried over.
     EXPECT_GE(run.announced[0].at - restartedAt, 7.5f - 1e-3f);
     EXPECT_LE(run.announced[0].at - restartedAt, 15.5f);
-    expectStepLength(run.endedAt - run.announced[0].at, 15 * 0.75f / run.announced[0].rate, w.world.frameStep());
+    expectStepLength(run.endedAt - run.announced[0].at, 15 * 0.75f / run.announced[0].rate,
+                     w.world.frameStep());
 }
 
 TEST_F(QuorEventsStatusTest, AnEmptyListEndsAtOnce) {
@@ -221,9 +222,11 @@ TEST_F(QuorEventsPopupTest, NotOfferedWhenSomethingIsMissing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bs::Network::setReachabilityOverride(c.connected ? bs::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                         : bs::NetworkReachability::NotReachable);
-        bs::test::scriptResult(w.runtime(), "com.kelvo.events.Event", "setInterstitialListener", c.listenerAnswer);
+        bs::Network::setReachabilityOverride(c.connected
+                                                 ? bs::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                 : bs::NetworkReachability::NotReachable);
+        bs::test::scriptResult(w.runtime(), "com.kelvo.events.Event", "setInterstitialListener",
+                               c.listenerAnswer);
         Core::shown = c.shown;
         Core::firstShow = c.sequenceEnded;
         EXPECT_FALSE(Core::isShowStartPopup());

@@ -65,9 +65,10 @@ public:
         rt_ = &bs::test::testJavaRuntime(runtimeKind);
         bs::JavaRuntime::setCurrent(rt_);
         // The engine of the moment: a test may restart it.
-        rt_->setMessageSink([](const std::string& object, const std::string& method, const std::string& argument) {
-            if (bs::Engine::exists()) bs::Engine::current().postMessage(object, method, argument);
-        });
+        rt_->setMessageSink(
+            [](const std::string& object, const std::string& method, const std::string& argument) {
+                if (bs::Engine::exists()) bs::Engine::current().postMessage(object, method, argument);
+            });
         previousBridge_ = QuorEvents::NativeBridge::install(nullptr);
         previousSize_ = {bs::Screen::width(), bs::Screen::height()};
         previousOrientation_ = bs::Screen::orientation();
@@ -97,8 +98,9 @@ public:
     // A stand-in scene: one plain object, plus the suppressing marker when asked.
     void addScene(const std::string& name, bool marked) {
         const std::string path = world.dataDir() + "/" + name + ".scene.json";
-        std::ofstream(path) << (marked ? R"({"objects": [{"name": "Ground"}, {"name": "NoNewSceneInterstitial"}]})"
-                                       : R"({"objects": [{"name": "Ground"}]})");
+        std::ofstream(path)
+            << (marked ? R"({"objects": [{"name": "Ground"}, {"name": "NoNewSceneInterstitial"}]})"
+                       : R"({"objects": [{"name": "Ground"}]})");
         bs::SceneManager::registerExternalScene(name, path);
     }
     // Loads the scene now and runs the frame that sees it.
