@@ -1,9 +1,14 @@
 #include "app/MatchOverlay.h"
 
+#include "app/StartFlow.h"
+#include "battle/ProgressController.h"
 #include "battle/StateGame.h"
+#include "platform/core/Engine.h"
 #include "platform/gui/GUI.h"
 
 const char* MatchOverlay::heading() {
+    // The match state outlives the battle; the band belongs to the battle scene only.
+    if (!bs::Engine::exists() || !bs::Engine::current().findObjectOfType<ProgressController>()) return nullptr;
     switch (StateGame::CurrentState) {
         case StateGame::Stats::Win: return "Victory!";
         case StateGame::Stats::Lose: return "Defeat";
@@ -32,5 +37,7 @@ void MatchOverlay::onGui() {
     bs::GuiStyle small = big;
     small.fontSize = 28;
     small.normal.textColor = {1.f, 1.f, 1.f, 0.9f};
-    bs::GUI::label({0, top + 122.f, screen.x, 44.f}, "Press Enter to play again", small);
+    small.alignment = bs::TextAnchor::MiddleRight;
+    bs::GUI::label({0, top + 122.f, screen.x * 0.5f + 40.f, 44.f}, "Press Enter or", small);
+    if (bs::GUI::button({screen.x * 0.5f + 60.f, top + 118.f, 180.f, 52.f}, "Menu")) bs::StartFlow::returnToMenu();
 }

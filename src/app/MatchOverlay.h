@@ -2,11 +2,11 @@
 
 #include "platform/core/Component.h"
 
-// Over a finished match: "Victory!" or "Defeat" with "Press Enter to play again" below, on a dim band
-// across the middle of the screen.
+// Over a finished battle: "Victory!" or "Defeat" on a dim band across the middle of the screen, with
+// a "Menu" button (or Enter) that returns to the menu through the scene loader.
 class MatchOverlay : public bs::Component {
 public:
     void onGui() override;
-    // The heading to show, or null while the match goes on.
+    // The heading to show, or null while the match goes on or outside a battle.
     static const char* heading();
 };

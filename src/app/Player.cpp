@@ -12,6 +12,8 @@
 #include "app/Autopilot.h"
 #include "app/BattleReport.h"
 #include "app/GameTypes.h"
+#include "app/PluginHost.h"
+#include "app/StartFlow.h"
 #include "app/WindowHost.h"
 #include "services/PrefsHelper.h"
 #include "platform/setup/EngineSetup.h"
@@ -64,28 +66,28 @@ bool Player::applyDeviceOverrides(const CommandLine& cmd) {
 
 int Player::autoplay(Engine& engine, const CommandLine& cmd) {
     if (cmd.level) PrefsHelper::SetInt("CurrentLevel", *cmd.level);
-    const std::string scene = cmd.scene.empty() ? "Game" : cmd.scene;
-    if (!SceneManager::loadSceneNow(scene)) {
-        Log::error("cannot open the battle scene \"" + scene + "\"");
-        return 2;
-    }
-    GameObject& pilot = engine.createGameObject("Autopilot");
-    engine.dontDestroyOnLoad(pilot);
-    pilot.addComponent<Autopilot>();
-    BattleReport& report = pilot.addComponent<BattleReport>();
-    std::printf("autoplay: scene \"%s\", level %d, seed %llu\n", scene.c_str(), PrefsHelper::GetInt("CurrentLevel", 0),
-                static_cast<unsigned long long>(cmd.seed));
+    CommandLine autoCmd = cmd;
+    autoCmd.autoplay = true;
+    StartFlow flow(engine, autoCmd, false);
+    if (!flow.begin()) return 2;
     const float limit = cmd.seconds ? *cmd.seconds : 900.f;
     const int maxFrames = cmd.frames ? *cmd.frames : static_cast<int>(limit / cmd.frameStep + 0.5f);
     int afterEnd = -1;
     for (int i = 0; i < maxFrames && !Application::quitRequested(); ++i) {
         engine.step(cmd.frameStep);
+        BattleReport* report = flow.report();
         // A moment more after the end, so the last awards and the stored entries are reported.
-        if (report.finished() && afterEnd < 0) afterEnd = static_cast<int>(1.f / cmd.frameStep);
+        if (report && report->finished() && afterEnd < 0) afterEnd = static_cast<int>(1.f / cmd.frameStep);
         if (afterEnd > 0 && --afterEnd == 0) break;
     }
-    report.printSummary();
-    switch (report.summary().outcome) {
+    BattleReport* report = flow.report();
+    if (!report) {
+        Log::error("the battle scene \"" + flow.battleScene() + "\" was never reached (scene \"" +
+                   SceneManager::activeScene().name + "\")");
+        return 2;
+    }
+    report->printSummary();
+    switch (report->summary().outcome) {
         case StateGame::Stats::Win: return 0;
         case StateGame::Stats::Lose: return 3;
         default: return 4;
@@ -104,6 +106,8 @@ int Player::run(const CommandLine& cmd) {
         EngineSetup::stop(engine);
         return 2;
     }
+    // Nothing draws the plugin's ad overlays yet, so they close on their own when their time is up.
+    std::unique_ptr<PluginHost> plugin = PluginHost::install(*engine, true);
     if (!cmd.headless) {
         if (auto host = WindowHost::open(*engine, cmd)) {
             Log::info("Broadside " + Application::version() + ", data dir " + Application::dataDir() + ", seed " +

@@ -6,6 +6,7 @@
 #include "app/Autopilot.h"
 #include "app/BattleReport.h"
 #include "app/MatchOverlay.h"
+#include "app/StartFlow.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -48,30 +49,11 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, const CommandLine& 
     return std::unique_ptr<WindowHost>(new WindowHost(engine, std::move(window)));
 }
 
-bool WindowHost::startBattle(const CommandLine& cmd) {
-    const std::string scene = cmd.scene.empty() ? "Game" : cmd.scene;
-    if (!SceneManager::loadSceneNow(scene)) {
-        Log::error("cannot open the battle scene \"" + scene + "\"");
-        return false;
-    }
-    GameObject* pilot = engine_.find("Pilot");
-    if (!pilot) {
-        pilot = &engine_.createGameObject("Pilot");
-        engine_.dontDestroyOnLoad(*pilot);
-        pilot->addComponent<MatchOverlay>();
-        if (cmd.autoplay) pilot->addComponent<Autopilot>();
-    }
-    if (BattleReport* old = pilot->getComponent<BattleReport>()) engine_.destroy(*old);
-    pilot->addComponent<BattleReport>();
-    std::printf("%s: scene \"%s\", level %d, seed %llu\n", cmd.autoplay ? "autoplay" : "play", scene.c_str(),
-                PrefsHelper::GetInt("CurrentLevel", 0), static_cast<unsigned long long>(cmd.seed));
-    std::fflush(stdout);
-    return true;
-}
-
 int WindowHost::run(const CommandLine& cmd) {
     if (cmd.level) PrefsHelper::SetInt("CurrentLevel", *cmd.level);
-    if (!startBattle(cmd)) return 2;
+    StartFlow flow(engine_, cmd, true);
+    if (!flow.begin()) return 2;
+    const BattleReport* watched = nullptr;
     GuiModule* guiModule = engine_.module<GuiModule>();
     GuiContext* gui = guiModule ? &guiModule->context() : nullptr;
     const bool shooting = !cmd.screenshot.empty();
@@ -89,16 +71,19 @@ int WindowHost::run(const CommandLine& cmd) {
         engine_.step(shooting ? cmd.frameStep : static_cast<float>(std::max(real, 1e-4)));
         ++frame;
 
-        BattleReport* report = engine_.find("Pilot") ? engine_.find("Pilot")->getComponent<BattleReport>() : nullptr;
+        BattleReport* report = flow.report();
+        if (report != watched) {
+            watched = report;
+            summaryPrinted = false;
+        }
         if (report && report->finished() && !summaryPrinted) {
             report->printSummary();
             std::fflush(stdout);
             summaryPrinted = true;
         }
-        if (summaryPrinted && (Input::getKeyDown(KeyCode::Return) || Input::getKeyDown(KeyCode::KeypadEnter))) {
-            if (!startBattle(cmd)) return 2;
-            summaryPrinted = false;
-        }
+        if (summaryPrinted && MatchOverlay::heading() &&
+            (Input::getKeyDown(KeyCode::Return) || Input::getKeyDown(KeyCode::KeypadEnter)))
+            StartFlow::returnToMenu();
         if (shooting && frame >= frameLimit) {
             const bool ok = window_->saveScreenshot(cmd.screenshot);
             if (ok) Log::info("screenshot written to " + cmd.screenshot);
@@ -110,8 +95,7 @@ int WindowHost::run(const CommandLine& cmd) {
         if (cmd.seconds && Time::realtimeAsDouble() >= *cmd.seconds) break;
     }
     if (!summaryPrinted)
-        if (GameObject* pilot = engine_.find("Pilot"))
-            if (BattleReport* report = pilot->getComponent<BattleReport>()) report->printSummary();
+        if (BattleReport* report = flow.report()) report->printSummary();
     return 0;
 }
 

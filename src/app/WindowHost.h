@@ -9,9 +9,9 @@ namespace bs {
 class Engine;
 class Window;
 
-// Plays in a desktop window: the battle scene with the player steering (or the autopilot with
-// --autoplay), the frame loop on the real clock, the end-of-match overlay, Enter to play again, and an
-// optional screenshot after a number of frames.
+// Plays in a desktop window: the start-up flow to the menu, battles started from the menu's Play
+// button (or by the autopilot with --autoplay), the frame loop on the real clock, the end-of-match
+// overlay whose button or Enter returns to the menu, and an optional screenshot after a number of frames.
 class WindowHost {
 public:
     // Opens the window and installs the renderer; null (with the reason logged) when there is no display.
@@ -23,7 +23,6 @@ public:
 
 private:
     WindowHost(Engine& engine, std::unique_ptr<Window> window);
-    bool startBattle(const CommandLine& cmd);
 
     Engine& engine_;
     std::unique_ptr<Window> window_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "services/CustomLevelLoader.h"
+#include "services/CustomResourcesManager.h"
 #include "services/LoadingProgressBar.h"
 
 void registerFlowTypes() {
@@ -11,4 +12,5 @@ void registerFlowTypes() {
     auto& r = bs::TypeRegistry::instance();
     r.add<CustomLevelLoader>("CustomLevelLoader");
     r.add<LoadingProgressBar>("LoadingProgressBar");
+    r.add<CustomCode::CustomResourcesManager>("CustomResourcesManager");
 }

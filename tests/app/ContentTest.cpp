@@ -12,6 +12,7 @@
 #include "platform/scene/SceneManager.h"
 #include "sdk/support/QuorConfigFiles.h"
 #include "services/Localizator.h"
+#include "support/StartupFlow.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -50,8 +51,9 @@ protected:
         QuorConfigsParser::QuorConfigFiles::ResetState();
         Localizator::Reset();
     }
-    bs::test::TestWorld world;
     bs::test::LogCapture log;
+    // The start-up scene's services reach the plugin as they are made.
+    bs::test::TestWorld world{bs::test::startupOptions("")};
     const std::string dir = bs::test::TestWorld::repositoryContentDir();
 };
 

@@ -35,16 +35,25 @@ TestWorld::TestWorld(Options options) : options_(std::move(options)) {
 }
 
 void TestWorld::startEngine() {
+    if (options_.freshProcess) options_.freshProcess();
     Engine::Config cfg;
     cfg.dataDir = dataDir_;
     cfg.contentDir = options_.contentDir;
     cfg.seed = options_.seed;
     cfg.fixedStep = options_.fixedStep;
     engine_ = EngineSetup::start(cfg);
+    if (options_.boot) booted_ = options_.boot(*engine_);
+    if (!options_.firstScene.empty() && !SceneManager::loadSceneNow(options_.firstScene))
+        Log::error("TestWorld: cannot open the first scene \"" + options_.firstScene + "\"");
+}
+
+void TestWorld::stopEngine() {
+    EngineSetup::stop(engine_);
+    booted_.reset();
 }
 
 TestWorld::~TestWorld() {
-    EngineSetup::stop(engine_);
+    stopEngine();
     if (ownsDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
@@ -52,7 +61,7 @@ TestWorld::~TestWorld() {
 }
 
 void TestWorld::restart() {
-    EngineSetup::stop(engine_);
+    stopEngine();
     startEngine();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ public:
         float fixedStep = 0.02f;
         std::string contentDir;  // empty: the repository's content/
         std::string dataDir;     // empty: a fresh temporary dir, removed afterwards
+        // Before every engine start (the first and each restart): process-wide state back to that of
+        // a new process.
+        std::function<void()> freshProcess;
+        // After every engine start: installs what the run needs (the plugin runtime, say); what it
+        // returns is kept until the engine has stopped.
+        std::function<std::shared_ptr<void>(Engine&)> boot;
+        // Opened after every start, as the player opens its first scene; empty: none.
+        std::string firstScene;
     };
 
     TestWorld();
@@ -31,6 +40,8 @@ public:
     Engine& engine() { return *engine_; }
     const std::string& dataDir() const { return dataDir_; }
     float frameStep() const { return options_.frameStep; }
+    // What Options::boot returned for the running engine.
+    const std::shared_ptr<void>& booted() const { return booted_; }
 
     void step() { engine_->step(options_.frameStep); }
     void runFrames(int n) { engine_->runFrames(n, options_.frameStep); }
@@ -63,11 +74,13 @@ public:
 
 private:
     void startEngine();
+    void stopEngine();
 
     Options options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
     std::unique_ptr<Engine> engine_;
+    std::shared_ptr<void> booted_;
 };
 
 // Collects engine log lines for assertions.
