@@ -103,8 +103,8 @@ public:
     void notifyFocus(bool focused);
     void notifyQuit();
 
-    // Message delivery by object name, queued from any thread and delivered on the main thread at the
-    // start of the next frame's update phase.
+    // Message delivery by object name, queued from any thread and delivered on the main thread in
+    // posting order at step 4 of the next frame (after input, before scene loads).
     void postMessage(std::string objectName, std::string method, std::string argument);
     bool sendMessage(std::string_view objectName, std::string_view method, const std::string& argument);
 
