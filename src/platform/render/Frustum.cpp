@@ -23,4 +23,14 @@ bool Frustum::intersectsSphere(const Vec3& c, float radius) const {
     return true;
 }
 
+bool Frustum::intersectsBox(const Vec3& lo, const Vec3& hi) const {
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return false;
+    for (const Vec4& p : planes_) {
+        // The corner furthest along the plane's normal.
+        const Vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+        if (glm::dot(Vec3(p), far) + p.w < 0.f) return false;
+    }
+    return true;
+}
+
 }  // namespace bs

@@ -9,6 +9,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RendererIndex.h"
 #include "platform/render/Shader.h"
+#include "platform/render/WaterGridBuilder.h"
 
 namespace bs {
 
@@ -66,6 +67,11 @@ void MeshRenderer::updateBounds() {
         if (i == 0) a = b = w;
         a = glm::min(a, w);
         b = glm::max(b, w);
+    }
+    // The water shader raises waves above and below the flat mesh.
+    if (!materials_.empty() && materials_.front()->shaderName() == "Water") {
+        a.y -= WaterGridBuilder::kAmplitude;
+        b.y += WaterGridBuilder::kAmplitude;
     }
     min_ = a;
     max_ = b;

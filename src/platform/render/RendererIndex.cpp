@@ -106,7 +106,7 @@ void RendererIndex::consider(MeshRenderer& r, const Frustum& f, int mask, std::v
     r.stamp_ = stamp_;
     ++s.candidates;
     if (!((static_cast<unsigned>(mask) >> r.gameObject().layer()) & 1u)) return;
-    if (!f.intersectsSphere(r.center_, r.radius_)) return;
+    if (!f.intersectsSphere(r.center_, r.radius_) || !f.intersectsBox(r.min_, r.max_)) return;
     out.push_back(&r);
     ++s.visible;
 }

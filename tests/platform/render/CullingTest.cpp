@@ -44,12 +44,17 @@ TEST_F(Culling, OnlyWhatTheFrustumHoldsOnTheCameraLayersIsVisible) {
     EXPECT_EQ(onlySeven.front(), "ahead on layer 7");
 }
 
-TEST_F(Culling, AnObjectReachingIntoTheViewIsVisibleThoughItsCentreIsOutside) {
+TEST_F(Culling, BoundsDecideNotCentres) {
     Camera& cam = camera({0, 10, -30}, {0, 0, 0}, 400.f);
     // A wide flat tile centred well off to the side, like a water tile.
     GameObject& tile = box("tile", {180, 0, 0}, true, 1.f);
     tile.transform().setLocalScale({300, 0.01f, 300});
-    EXPECT_TRUE(has(visibleTo(cam), "tile"));
+    // One high above the view: its bounding sphere reaches into the frustum, its flat box does not.
+    GameObject& above = box("above", {0, 150, 0}, true, 1.f);
+    above.transform().setLocalScale({300, 0.01f, 300});
+    const auto seen = visibleTo(cam);
+    EXPECT_TRUE(has(seen, "tile"));
+    EXPECT_FALSE(has(seen, "above"));
 }
 
 TEST_F(Culling, StaticCopiesAreFiledWhereTheyArePlacedAfterWaking) {

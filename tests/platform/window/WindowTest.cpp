@@ -182,6 +182,17 @@ TEST_F(WindowTest, WaterMirrorsWhatStandsOnItOnlyWhileTheReflectionIsOn) {
     bs::Camera& cam = addCamera({0, 5, -32}, {0, 1.5f, 0});
     bs::GameObject& water = addWater();
     addBox("Tower", {0, 3, 0}, {4, 6, 4}, {0.85f, 0.12f, 0.1f, 1});
+    // A ship with red sails, side on, to the right of the tower.
+    bs::GameObject& ship = world->engine().createHeldGameObject("Ship");
+    ship.transform().setPosition({14, 0, 4});
+    ship.transform().setEulerAngles({0, 90, 0});
+    auto& hull = ship.addComponent<bs::MeshFilter>();
+    hull.mesh = bs::MeshFilter::Builder::Hull;
+    hull.size = {2.6f, 2, 8};
+    hull.colors = {{0.24f, 0.19f, 0.17f, 1}, {0.14f, 0.11f, 0.10f, 1}, {0.42f, 0.33f, 0.25f, 1},
+                   {0.20f, 0.14f, 0.10f, 1}, {0.85f, 0.12f, 0.10f, 1}, {0.08f, 0.08f, 0.08f, 1}};
+    ship.addComponent<bs::MeshRenderer>().cull = bs::CullMode::Off;
+    world->engine().finishConstruction(ship);
 
     const Pixels on = frame("reflection-on");
     const auto [baseX, baseY] = pixelOf(cam, {0, 0, 0}, on);
@@ -195,12 +206,20 @@ TEST_F(WindowTest, WaterMirrorsWhatStandsOnItOnlyWhileTheReflectionIsOn) {
     const int x0 = baseX - 8, x1 = baseX + 8, y0 = baseY + 3, y1 = baseY + (mirrorY - baseY) * 3 / 4;
     EXPECT_GT(on.share(x0, y0, x1, y1, isRed), 0.5) << "no reflection of the tower below it";
     // Beside the tower the water stays water.
-    EXPECT_GT(on.share(x0 + 200, y0, x1 + 200, y1, isWater), 0.8);
+    EXPECT_GT(on.share(x0 - 200, y0, x1 - 200, y1, isWater), 0.8);
+    // The ship's red sails show in the water below its hull.
+    const auto [shipX, shipY] = pixelOf(cam, {14, 0, 4}, on);
+    const auto [sailX, sailY] = pixelOf(cam, {14, -6, 4}, on);
+    const int sx0 = shipX - 40, sx1 = shipX + 40, sy0 = shipY + 2, sy1 = sailY;
+    ASSERT_GT(sy1, sy0);
+    EXPECT_GT(on.share(sx0, sy0, sx1, sy1, isRed), 0.1) << "no reflection of the ship's sails below it";
+    (void)sailX;
 
     water.getComponent<RealtimeReflectionWithFresnel>()->setEnabled(false);
     const Pixels off = frame("reflection-off");
     EXPECT_LT(off.share(x0, y0, x1, y1, isRed), 0.05) << "the reflection stayed after it was switched off";
     EXPECT_GT(off.share(topX - 8, topY + 4, topX + 8, baseY - 4, isRed), 0.8);
+    EXPECT_LT(off.share(sx0, sy0, sx1, sy1, isRed), 0.02);
     (void)mirrorX;
 }
 
@@ -222,8 +241,9 @@ TEST_F(WindowTest, TemplatesDecideHowTheirCopiesLook) {
     EXPECT_GT(p.share(rx - 10, ry - 10, rx + 10, ry + 10, isRed), 0.9);
     EXPECT_LT(p.share(rx - 10, ry - 10, rx + 10, ry + 10, isGreen), 0.05);
     EXPECT_GT(p.share(gx - 10, gy - 10, gx + 10, gy + 10, isGreen), 0.9);
-    // The sky: a gradient, paler at the top of this downward view's horizon than the solid colour.
     EXPECT_EQ(render->lastFrame().objectsDrawn, 2);
+    // The sky behind them is the skybox's gradient, not the camera's solid colour.
+    EXPECT_LT(p.share(0, 0, p.width, 40, [](int r, int g, int b) { return std::abs(r - 140) < 3 && std::abs(g - 179) < 3 && std::abs(b - 217) < 3; }), 0.01);
 }
 
 }  // namespace
