@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/BattleReport.h"
+#include "app/MatchOverlay.h"
 #include "app/StartFlow.h"
 #include "battle/StateGame.h"
 #include "platform/core/Time.h"
@@ -113,6 +114,27 @@ TEST_F(StartupFlow, TheAutopilotEntersItsBattleFromTheMenuThroughTheLoaderAndWin
     EXPECT_EQ(report.summary().outcome, StateGame::Stats::Win);
     EXPECT_EQ(flow.battles(), 1);
     std::fclose(sink);
+}
+
+TEST_F(StartupFlow, TheEndBandOfABattleLeadsBackToTheMenuThroughTheLoader) {
+    bs::test::TestWorld world(bs::test::startupOptions());
+    ASSERT_TRUE(reach(world, "Menu"));
+    bs::GameObject& band = world.create("Band");
+    world.engine().dontDestroyOnLoad(band);
+    band.addComponent<MatchOverlay>();
+    EXPECT_EQ(MatchOverlay::heading(), nullptr) << "no band outside a battle";
+    ASSERT_TRUE(play(world));
+    ASSERT_TRUE(reach(world, "Game"));
+    world.runFrames(2);
+    EXPECT_EQ(MatchOverlay::heading(), nullptr) << "no band while the battle goes on";
+    StateGame::ChangeState(StateGame::Stats::Win);
+    world.runFrames(2);
+    ASSERT_STREQ(MatchOverlay::heading(), "Victory!");
+    seen.clear();
+    ASSERT_TRUE(bs::test::pressGuiButton(world, "Menu"));
+    ASSERT_TRUE(reach(world, "Menu"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"loading", "Menu"}));
+    EXPECT_EQ(MatchOverlay::heading(), nullptr) << "the won battle's state does not follow into the menu";
 }
 
 // Ways the plugin side can fail to help: nothing behind the Java classes at all, or a plugin with no ad,
