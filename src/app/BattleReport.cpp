@@ -1,14 +1,10 @@
 #include "app/BattleReport.h"
 
-
-
 #include "battle/BaseAttack.h"
 #include "battle/BaseHealth.h"
 #include "battle/FindPlayer.h"
-#include "battle/PoolShipCores.h"
 #include "battle/ProgressController.h"
 #include "battle/ScoreController.h"
-#include "battle/ShipCore.h"
 #include "battle/TypeObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -23,6 +19,8 @@ std::string shipName(const bs::GameObject& g) {
 }  // namespace
 
 void BattleReport::onEnable() {
+    BaseAttack::OnVolley.subscribe(this, &BattleReport::onVolley);
+    BaseHealth::OnDamage.subscribe(this, &BattleReport::onDamage);
     BaseHealth::OnDie.subscribe(this, &BattleReport::onDie);
     ScoreController::OnViewScore.subscribe(this, &BattleReport::onScore);
     ProgressController::OnCheckProgress.subscribe(this, &BattleReport::onProgress);
@@ -30,6 +28,8 @@ void BattleReport::onEnable() {
 }
 
 void BattleReport::onDisable() {
+    BaseAttack::OnVolley.unsubscribe(this, &BattleReport::onVolley);
+    BaseHealth::OnDamage.unsubscribe(this, &BattleReport::onDamage);
     BaseHealth::OnDie.unsubscribe(this, &BattleReport::onDie);
     ScoreController::OnViewScore.unsubscribe(this, &BattleReport::onScore);
     ProgressController::OnCheckProgress.unsubscribe(this, &BattleReport::onProgress);
@@ -41,76 +41,59 @@ void BattleReport::line(const std::string& text) {
     std::fflush(out);
 }
 
-std::vector<bs::GameObject*> BattleReport::ships() {
-    std::vector<bs::GameObject*> out;
-    if (bs::Transform* player = FindPlayer::Find()) out.push_back(&player->gameObject());
+std::vector<bs::GameObject*> BattleReport::inPlay() {
+    std::vector<bs::GameObject*> ships;
+    if (bs::Transform* player = FindPlayer::Find()) ships.push_back(&player->gameObject());
     if (!spawner_ && bs::Time::frameCount() - spawnerSearchFrame_ >= 60) {
         spawnerSearchFrame_ = bs::Time::frameCount();
         spawner_ = bs::Ref<SpawnBots>(bs::Engine::current().findObjectOfType<SpawnBots>());
     }
     if (spawner_)
         for (const auto& bot : spawner_->SpawnObjects)
-            if (bot) out.push_back(bot.get());
-    return out;
+            if (bot) ships.push_back(bot.get());
+    return ships;
 }
 
 void BattleReport::lateUpdate() {
     bs::Engine& e = bs::Engine::current();
     if (summary_.goal == 0 && bs::Time::frameCount() % 60 == 1)
         if (ProgressController* p = e.findObjectOfType<ProgressController>()) summary_.goal = p->maxDieBot;
-    const std::vector<bs::GameObject*> inPlay = ships();
-    for (bs::GameObject* shipObject : inPlay) {
-        BaseHealth* h = shipObject->getComponent<BaseHealth>();
-        if (!h) continue;
-        bs::GameObject& ship = *shipObject;
-        const std::uint64_t id = ship.serial();
-        const bool bot = TypeObject::IsNeedType(ship, TypeObject::Types::Bot);
-        if (bot && !knownBots_.count(id)) {
-            knownBots_[id] = true;
-            ++summary_.botsSpawned;
-            const bs::Vec3 p = ship.transform().position();
-            line("bot spawned: " + shipName(ship) + " at (" + std::to_string(static_cast<int>(p.x)) + ", " +
-                 std::to_string(static_cast<int>(p.z)) + ")");
-        }
-        auto it = health_.find(id);
-        if (it != health_.end() && h->CurrentHealth < it->second) {
-            (bot ? summary_.hitsOnBots : summary_.hitsOnPlayer) += 1;
-            line("hit: " + shipName(ship) + " -" + std::to_string(it->second - h->CurrentHealth) + " (health " +
-                 std::to_string(std::max(h->CurrentHealth, 0)) + "/" + std::to_string(h->MaxHealth) + ")");
-        }
-        health_[id] = h->CurrentHealth;
-    }
-    std::map<std::uint64_t, bool> launched;
-    if (!PoolShipCores::Instance) return;
-    for (const auto& ref : PoolShipCores::Instance->shipCores) {
-        ShipCore* ball = ref.get();
-        if (!ball) continue;
-        const std::uint64_t id = ball->serial();
-        auto it = ballFree_.find(id);
-        if (!ball->IsFree && (it == ballFree_.end() || it->second)) launched[id] = true;
-        ballFree_[id] = ball->IsFree;
-    }
-    if (launched.empty()) return;
-    for (bs::GameObject* shipObject : inPlay) {
-        BaseAttack* a = shipObject->getComponent<BaseAttack>();
-        if (!a || !a->shipCore || !launched.count(a->shipCore->serial())) continue;
-        const bool byPlayer = a->TypeTarget == TypeObject::Types::Bot;
-        (byPlayer ? summary_.volleysPlayer : summary_.volleysBots) += 1;
-        const char* side = a->BoardShip == BaseAttack::BoardsShip::Right ? "right" : "left";
-        line("volley fired: " + shipName(a->gameObject()) + (a->Target ? " at " + shipName(*a->Target) : std::string()) +
-             " (" + (byPlayer ? std::string("player") : std::string("bot")) + ")" + (byPlayer ? "" : std::string(", ") + side + " side"));
+    for (bs::GameObject* ship : inPlay()) {
+        const std::uint64_t id = ship->serial();
+        if (!TypeObject::IsNeedType(*ship, TypeObject::Types::Bot) || knownBots_.count(id)) continue;
+        knownBots_[id] = true;
+        ++summary_.botsSpawned;
+        const bs::Vec3 p = ship->transform().position();
+        line("bot spawned: " + shipName(*ship) + " at (" + std::to_string(static_cast<int>(p.x)) + ", " +
+             std::to_string(static_cast<int>(p.z)) + ")");
     }
 }
 
+void BattleReport::onVolley(BaseAttack& a) {
+    ++records_[a.gameObject().serial()].volleys;
+    const bool byPlayer = a.TypeTarget == TypeObject::Types::Bot;
+    (byPlayer ? summary_.volleysPlayer : summary_.volleysBots) += 1;
+    const char* side = a.BoardShip == BaseAttack::BoardsShip::Right ? "right" : "left";
+    line("volley fired: " + shipName(a.gameObject()) + (a.Target ? " at " + shipName(*a.Target) : std::string()) +
+         " (" + (byPlayer ? std::string("player") : std::string("bot")) + ")" +
+         (byPlayer ? "" : std::string(", ") + side + " side"));
+}
+
+void BattleReport::onDamage(bs::GameObject& ship, int damage) {
+    ShipRecord& r = records_[ship.serial()];
+    ++r.hits;
+    r.damage += damage;
+    (TypeObject::IsNeedType(ship, TypeObject::Types::Bot) ? summary_.hitsOnBots : summary_.hitsOnPlayer) += 1;
+    const BaseHealth* h = ship.getComponent<BaseHealth>();
+    const std::string left = !h                   ? std::string()
+                             : h->CurrentHealth <= 0 ? std::string(" (sunk)")
+                                                     : " (health " + std::to_string(h->CurrentHealth) + "/" +
+                                                           std::to_string(h->MaxHealth) + ")";
+    line("hit: " + shipName(ship) + " -" + std::to_string(damage) + left);
+}
+
 void BattleReport::onDie(bs::GameObject& ship) {
-    // The killing hit: the health component leaves the ship with it, so the frame's poll cannot see it.
-    auto it = health_.find(ship.serial());
-    const bool bot = TypeObject::IsNeedType(ship, TypeObject::Types::Bot);
-    if (it != health_.end() && it->second > 0) {
-        (bot ? summary_.hitsOnBots : summary_.hitsOnPlayer) += 1;
-        line("hit: " + shipName(ship) + " -" + std::to_string(it->second) + " (sunk)");
-        it->second = 0;
-    }
+    records_[ship.serial()].sunk = true;
     if (TypeObject::IsNeedType(ship, TypeObject::Types::Bot)) {
         ++summary_.botsSunk;
         line("bot sunk: " + shipName(ship));
@@ -144,10 +127,14 @@ void BattleReport::onState(StateGame::Stats s) {
 void BattleReport::printSummary() {
     const Summary& s = summary_;
     const char* outcome = s.outcome == StateGame::Stats::Win ? "win" : s.outcome == StateGame::Stats::Lose ? "lose" : "time out";
+    // Only the bots sunk while the match ran count towards the goal; those sunk after its end by balls
+    // already in the air are told apart, so a lost battle never reads as a reached goal.
+    const int late = s.botsSunk > s.progress ? s.botsSunk - s.progress : 0;
+    const std::string after = late > 0 ? " + " + std::to_string(late) + " after the end" : std::string();
     std::fprintf(out,
-                 "summary: %s after %.1f s; bots spawned %d, sunk %d (goal %d); volleys: player %d, bots %d; "
+                 "summary: %s after %.1f s; bots spawned %d, sunk %d (goal %d)%s; volleys: player %d, bots %d; "
                  "hits: on bots %d, on the player %d; score %d\n",
-                 outcome, s.endTime >= 0 ? s.endTime : bs::Time::timeSinceLevelLoad(), s.botsSpawned, s.botsSunk,
-                 s.goal, s.volleysPlayer, s.volleysBots, s.hitsOnBots, s.hitsOnPlayer, s.score);
+                 outcome, s.endTime >= 0 ? s.endTime : bs::Time::timeSinceLevelLoad(), s.botsSpawned, s.progress,
+                 s.goal, after.c_str(), s.volleysPlayer, s.volleysBots, s.hitsOnBots, s.hitsOnPlayer, s.score);
     std::fflush(out);
 }

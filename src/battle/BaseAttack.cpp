@@ -17,6 +17,8 @@ float firstGunDistance(const std::vector<bs::Ref<bs::GameObject>>& guns, const b
 
 }  // namespace
 
+BaseAttack::VolleyEventHandler BaseAttack::OnVolley;
+
 void BaseAttack::fields(bs::FieldVisitor& v) {
     v.field("TypeTarget", TypeTarget);
     v.field("Target", Target);
@@ -45,8 +47,13 @@ void BaseAttack::Attack(bs::GameObject& target, TypeObject::Types typeTarget) {
     if (!PoolShipCores::Instance || !PoolShotParticle::Instance) return;
     if (BoardShip == BoardsShip::Null) CheckBoard();
     if (BoardShip == BoardsShip::Null) return;
+    ballsLaunched_ = 0;
     SpawnShipCore(BoardShip == BoardsShip::Right ? GunsRight : GunsLeft, target, typeTarget);
     if (SoundPlayer::Instance) SoundPlayer::Instance->Play("shoot", 0.3f);
+    if (ballsLaunched_ > 0) {
+        ++volleysFired;
+        OnVolley.raise(*this);
+    }
 }
 
 void BaseAttack::SpawnShipCore(const std::vector<bs::Ref<bs::GameObject>>& guns, bs::GameObject& target,
@@ -56,7 +63,10 @@ void BaseAttack::SpawnShipCore(const std::vector<bs::Ref<bs::GameObject>>& guns,
         if (!gun) continue;
         const bs::Vec3 muzzle = gun->transform().position();
         shipCore = PoolShipCores::Instance ? PoolShipCores::Instance->GetShipCore() : nullptr;
-        if (shipCore) shipCore->Active(muzzle, aim, Damage, typeTarget);
+        if (shipCore) {
+            shipCore->Active(muzzle, aim, Damage, typeTarget);
+            ++ballsLaunched_;
+        }
         shotParticle = PoolShotParticle::Instance ? PoolShotParticle::Instance->GetShotParticle() : nullptr;
         if (shotParticle) shotParticle->ActiveParticles(muzzle);
     }

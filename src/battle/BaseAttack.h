@@ -7,6 +7,7 @@
 #include "battle/ParametrsAttack.h"
 #include "battle/TypeObject.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Fields.h"
 #include "platform/core/math.h"
 
@@ -17,6 +18,11 @@ class ShotParticle;
 class BaseAttack : public bs::Component {
 public:
     enum class BoardsShip : std::int32_t { Null = 0, Left = 1, Right = 2 };
+
+    // A volley has left this ship's guns (at least one ball was launched); for observers such as the
+    // battle report, which cannot tell from a pooled ball who fired it.
+    using VolleyEventHandler = bs::Event<BaseAttack&>;
+    static VolleyEventHandler OnVolley;
 
     TypeObject::Types TypeTarget = TypeObject::Types::Null;
     bs::Ref<bs::GameObject> Target;
@@ -29,6 +35,8 @@ public:
     BoardsShip BoardShip = BoardsShip::Null;
     bs::Ref<ShipCore> shipCore;
     bs::Ref<ShotParticle> shotParticle;
+    // The ship's own record of the volleys it fired (not an authored field).
+    int volleysFired = 0;
 
     void fields(bs::FieldVisitor& v) override;
 
@@ -36,6 +44,9 @@ public:
     void Attack(bs::GameObject& target, TypeObject::Types typeTarget);
     void SpawnShipCore(const std::vector<bs::Ref<bs::GameObject>>& guns, bs::GameObject& target,
                        TypeObject::Types typeTarget);
+
+private:
+    int ballsLaunched_ = 0;
 };
 
 template <>

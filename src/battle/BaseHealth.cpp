@@ -1,11 +1,13 @@
 #include "battle/BaseHealth.h"
 
 #include "battle/InterfaceCharacter.h"
+#include "battle/LevelRange.h"
 #include "battle/PoolInterfaceCharacter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 
 BaseHealth::DieEventHandler BaseHealth::OnDie;
+BaseHealth::DamageEventHandler BaseHealth::OnDamage;
 
 void BaseHealth::fields(bs::FieldVisitor& v) {
     v.field("MaxHealth", MaxHealth);
@@ -34,8 +36,9 @@ bs::Routine BaseHealth::CreateInterface() {
 }
 
 void BaseHealth::TakeDamage(int damage) {
-    CurrentHealth -= damage;
+    CurrentHealth = LevelRange::Saturate(static_cast<long long>(CurrentHealth) - damage);
     if (interfaceCharacter) interfaceCharacter->ChangeSlider(MaxHealth, CurrentHealth);
+    OnDamage.raise(gameObject(), damage);
     if (CurrentHealth <= 0) {
         bs::GameObject& ship = gameObject();
         bs::destroy(*this);

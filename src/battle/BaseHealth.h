@@ -14,6 +14,10 @@ public:
     // The argument is the sunk ship's object, which stays in the scene.
     using DieEventHandler = bs::Event<bs::GameObject&>;
     static DieEventHandler OnDie;
+    // Every hit, with the ship and the damage dealt, raised before OnDie for the killing one; the health
+    // left is CurrentHealth at that moment.
+    using DamageEventHandler = bs::Event<bs::GameObject&, int>;
+    static DamageEventHandler OnDamage;
 
     int MaxHealth = 0;
     int CurrentHealth = 0;

@@ -5,6 +5,7 @@
 #include "app/Autopilot.h"
 #include "app/BattleReport.h"
 #include "app/GameTypes.h"
+#include "battle/BaseAttack.h"
 #include "battle/BaseHealth.h"
 #include "battle/FindPlayer.h"
 #include "battle/MovePlayer.h"
@@ -45,6 +46,25 @@ protected:
         return report;
     }
 
+    // Every ship still in play kept its own count of volleys and its health: the report must agree.
+    void expectReportMatchesTheShips(const BattleReport& report) {
+        int checked = 0;
+        for (const TypeObject* kind : world.engine().findObjectsOfType<TypeObject>()) {
+            const bs::GameObject* ship = &kind->gameObject();
+            const auto* attack = ship->getComponent<BaseAttack>();
+            if (!attack) continue;
+            auto it = report.records().find(ship->serial());
+            const int volleys = it == report.records().end() ? 0 : it->second.volleys;
+            EXPECT_EQ(volleys, attack->volleysFired) << ship->name();
+            if (const auto* health = ship->getComponent<BaseHealth>()) {
+                const int damage = it == report.records().end() ? 0 : it->second.damage;
+                EXPECT_EQ(damage, health->MaxHealth - health->CurrentHealth) << ship->name();
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 1);
+    }
+
     bs::test::TestWorld world;
     std::FILE* sink = nullptr;
 };
@@ -66,6 +86,7 @@ TEST_F(Battle, TheAutopilotWinsLevelZeroThroughRealVolleys) {
     EXPECT_GE(s.score, 75);
     EXPECT_EQ(PrefsHelper::GetInt("CurrentScore", -1), s.score);
     EXPECT_EQ(PrefsHelper::GetInt("PassedLevel", -1), 1);
+    expectReportMatchesTheShips(report);
 }
 
 TEST_F(Battle, AShipWithVeryLowHealthLoses) {
