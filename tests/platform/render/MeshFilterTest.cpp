@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/render/Material.h"
@@ -11,6 +13,8 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/scene/AssetDatabase.h"
+#include "platform/scene/ContentError.h"
+#include "platform/scene/ContentLoader.h"
 #include "RenderScene.h"
 
 namespace bs {
@@ -149,6 +153,29 @@ TEST(ContentLook, TemplatesNameTheirMeshMaterialAndLayerAndCopiesKeepThem) {
     EXPECT_NE(&ma, &mb);
     ASSERT_NE(c.getComponent<MeshRenderer>()->mesh(), nullptr);
     EXPECT_EQ(c.getComponent<MeshRenderer>()->mesh()->triangleCount(), 6u) << "the pyramid file: 4 sides, a fanned base";
+}
+
+TEST(ContentLook, ALayerOutsideZeroToThirtyOneIsAContentError) {
+    test::TestWorld w;
+    const std::filesystem::path file = std::filesystem::path(w.dataDir()) / "Layered.json";
+    struct Case {
+        const char* layer;
+        bool ok;
+    } cases[] = {{"0", true}, {"31", true}, {"32", false}, {"-1", false}, {"\"4\"", false},
+                 {"1.5", false}, {"18446744073709551615", false}};
+    for (const Case& c : cases) {
+        std::ofstream(file) << "{\"name\": \"Layered\", \"layer\": " << c.layer << "}";
+        if (c.ok) {
+            EXPECT_EQ(ContentLoader::loadTemplate(file.string(), "Layered").layer(), std::stoi(c.layer));
+        } else {
+            try {
+                ContentLoader::loadTemplate(file.string(), "Layered");
+                ADD_FAILURE() << "layer " << c.layer << " was accepted";
+            } catch (const ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find("\"layer\""), std::string::npos) << e.what();
+            }
+        }
+    }
 }
 
 TEST(ContentLook, AMissingMeshFileOrShaderIsReportedAndDrawsNothingOrLit) {
