@@ -5,7 +5,7 @@
 namespace bs {
 
 void Button::fields(FieldVisitor& v) {
-    v.field("interactable", interactable);
+    selectableFields(v);
     onClickCalls.fields(v, "onClickTargets", "onClickMethods", "onClickArguments");
 }
 

@@ -8,8 +8,13 @@ namespace bs {
 // The root of a screen-space overlay: its elements cover the screen, drawn over the 3D view. Several root
 // canvases draw in `sortingOrder` (lower first; equal orders in creation order). A Canvas below another
 // canvas is not a root: it lays out as an ordinary element of the outer one.
+//
+// Root canvases of `kAboveGuiOrder` or more draw after the immediate-mode GUI (full-screen notices that
+// must cover the console and the debug menus); the others before it.
 class Canvas : public Component {
 public:
+    static constexpr int kAboveGuiOrder = 30000;
+
     int sortingOrder = 0;
 
     void fields(FieldVisitor& v) override;

@@ -7,8 +7,11 @@
 
 namespace bs {
 
-// A picture (a sprite by name; none draws a plain rectangle) tinted by `color`. A Filled image shows
-// only the `fillAmount` share of itself, which is how bars are drawn.
+// A picture (a sprite of SpriteLibrary by name; none draws a plain rectangle) tinted by `color`. A
+// Sliced image keeps its sprite's corners at their size (border pixels divided by
+// `pixelsPerUnitMultiplier`, in canvas units) and stretches the rest. A Filled image shows only the
+// `fillAmount` share of itself, which is how bars are drawn. With `preserveAspect` a Simple or Filled
+// picture keeps its sprite's proportions, centred in the rectangle.
 class Image : public Graphic {
 public:
     enum class ImageType { Simple = 0, Sliced = 1, Filled = 2 };
@@ -19,12 +22,16 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     bool fillClockwise = true;
     int fillOrigin = 0;
+    float pixelsPerUnitMultiplier = 1.f;
+    bool preserveAspect = false;
 
     void fields(FieldVisitor& v) override;
 
     // Always within [0, 1].
     float fillAmount() const;
     void setFillAmount(float amount);
+    // Sizes the rectangle to the sprite's pixels (nothing without a sprite file).
+    void setNativeSize();
 
 private:
     float fillAmount_ = 1.f;

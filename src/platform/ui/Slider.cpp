@@ -18,7 +18,7 @@ std::string valueText(float v) {
 }  // namespace
 
 void Slider::fields(FieldVisitor& v) {
-    v.field("interactable", interactable);
+    selectableFields(v);
     v.field("fillRect", fillRect);
     v.field("handleRect", handleRect);
     v.field("direction", direction);

@@ -10,6 +10,12 @@ void Text::fields(FieldVisitor& v) {
     v.field("fontStyle", fontStyle);
     v.field("alignment", alignment);
     v.field("text", text);
+    v.field("horizontalOverflow", horizontalOverflow);
+    v.field("resizeTextForBestFit", resizeTextForBestFit);
+    v.field("resizeTextMinSize", resizeTextMinSize);
+    v.field("resizeTextMaxSize", resizeTextMaxSize);
+    v.field("lineSpacing", lineSpacing);
+    v.field("shadow", shadow);
 }
 
 }  // namespace bs

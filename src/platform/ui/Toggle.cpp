@@ -6,7 +6,7 @@
 namespace bs {
 
 void Toggle::fields(FieldVisitor& v) {
-    v.field("interactable", interactable);
+    selectableFields(v);
     v.field("graphic", graphic);
     v.field("isOn", isOn_);
     onValueChangedCalls.fields(v, "onValueChangedTargets", "onValueChangedMethods",

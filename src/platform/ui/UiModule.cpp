@@ -20,13 +20,20 @@ Component* UiModule::pressedHandler() const {
     return dynamic_cast<Component*>(pressed_.object());
 }
 
+Component* UiModule::hoveredHandler() const {
+    return dynamic_cast<Component*>(hovered_.object());
+}
+
 void UiModule::sampleInput() {
     const Vec2 p = Input::pointerPosition();
     const bool pressed = Input::pointerPressed();
     // A release reported together with a press ends the earlier press first (a quick second tap).
     if (pressActive_ && Input::pointerReleased()) release(p);
     if (pressed) press(p);
+    Component* under = handlerAt(p);
+    hovered_.setObject(under);
     if (!pressActive_) return;
+    overPressed_ = under && under == pressedHandler();
     if (!Input::pointerHeld()) {
         release(p);
     } else if (!pressed && p != lastPosition_) {

@@ -11,7 +11,8 @@ class Component;
 // Delivers the pointer to the canvas each frame, right after the input snapshot: a press goes to the
 // pointer handler of the topmost raycast target under the pointer (nothing when that target has no
 // handler: a backdrop swallows it), the handler gets a drag every frame while the pointer is held, and
-// the release; the click follows when the release is over the same handler.
+// the release; the click follows when the release is over the same handler. It also keeps the handler
+// under the pointer (hovered), which controls show as their highlighted state.
 class UiModule : public EngineModule {
 public:
     void sampleInput() override;
@@ -19,6 +20,11 @@ public:
 
     // The handler that holds the current press, if any.
     Component* pressedHandler() const;
+    bool pressActive() const { return pressActive_; }
+    // Whether the held pointer is over the handler it pressed (a press dragged away is not).
+    bool pressIsOverHandler() const { return pressActive_ && overPressed_; }
+    // The handler under the pointer at the last sample, if any.
+    Component* hoveredHandler() const;
 
 private:
     void press(Vec2 p);
@@ -26,6 +32,8 @@ private:
 
     bool pressActive_ = false;
     RefBase pressed_;
+    RefBase hovered_;
+    bool overPressed_ = false;
     Vec2 pressPosition_{0.f};
     Vec2 lastPosition_{0.f};
 };

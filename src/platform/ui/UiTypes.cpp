@@ -1,8 +1,10 @@
 #include "platform/ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/BackButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
@@ -32,6 +34,8 @@ void registerUiTypes() {
     r.add<TweenScale>("TweenScale");
     r.add<TweenAlpha>("TweenAlpha");
     r.add<UITable>("UITable");
+    r.add<Dropdown>("Dropdown");
+    r.add<BackButton>("BackButton");
 }
 
 }  // namespace bs
