@@ -218,7 +218,18 @@ std::optional<std::string> ParseString(Reader& r, std::size_t& index, bool& succ
 
         ++index;
         if (index == r.length) break;
-        const char e = r.json[index++];
+        const char e = r.json[index];
+        if (static_cast<unsigned char>(e) >= 0x80) {
+            // Any other character after a backslash is dropped with it, and a character is all of its
+            // bytes. One outside the Basic Multilingual Plane (two UTF-16 units) goes whole as well, so
+            // no half of a surrogate pair is left behind; a broken sequence goes as far as the U+FFFD it
+            // would have read as.
+            std::size_t subpart = 0;
+            const std::size_t len = utf8Sequence(r, index, subpart);
+            index += len != 0 ? len : subpart;
+            continue;
+        }
+        ++index;
         switch (e) {
             case '"':
             case '\\':

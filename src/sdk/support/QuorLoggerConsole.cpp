@@ -204,8 +204,11 @@ void QuorLoggerConsole::DrawLogList() {
     // Copied so that a line logged while drawing cannot disturb the walk.
     const std::vector<Log> source = isCollapsed ? *collapsedLogs : *logs;
     scrollPosition = L::beginScrollView(scrollPosition);
-    if (!labelStyle) labelStyle = bs::GUI::skin().getStyle("label");
-    labelStyle->fontSize = fontSize;
+    // The size is taken once, with the style: a later change of fontSize leaves the lines as they are.
+    if (!labelStyle) {
+        labelStyle = bs::GUI::skin().getStyle("label");
+        labelStyle->fontSize = fontSize;
+    }
     const float countSize = windowRect.width / 20;
     for (const Log& entry : source) {
         L::beginHorizontal();

@@ -119,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Plain", R"("abc")", true, "abc"},
         DecodeCase{"SimpleEscapes", R"("\"\\\/\b\f\n\r\t")", true, "\"\\/\b\f\n\r\t"},
         DecodeCase{"UnknownEscapeDropsBoth", R"("a\qb")", true, "ab"},
+        // The character after the backslash goes whole, however many bytes it has.
+        DecodeCase{"EscapedTwoByteCharacterDropsWhole", "\"a\\\xC3\xA9" "b\"", true, "ab"},
+        DecodeCase{"EscapedThreeByteCharacterDropsWhole", "\"a\\\xE2\x82\xAC" "b\"", true, "ab"},
+        DecodeCase{"EscapedCharacterBeyondTheBmpDropsWhole", "\"a\\\xF0\x9F\x98\x80" "b\"", true, "ab"},
+        DecodeCase{"EscapedBrokenSequenceDropsWhatWouldBeOneReplacement", "\"a\\\xE2\x82z\"", true, "az"},
+        DecodeCase{"EscapedCharacterBeforeTheClosingQuote", "\"\\\xC3\xA9\"", true, ""},
         DecodeCase{"ControlCharactersCopied", "\"a\tb\x01\"", true, "a\tb\x01"},
         DecodeCase{"NonAsciiCopied", "\"d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC\xF0\x9F\x98\x80\"", true,
                    "d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC\xF0\x9F\x98\x80"},

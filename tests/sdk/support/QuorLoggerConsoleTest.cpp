@@ -310,6 +310,17 @@ TEST_F(ConsoleDrawingTest, WindowShowsTheEntriesAndTheControls) {
     EXPECT_EQ(widget(bs::GuiWidgetKind::Window, "QuorLoggerConsole"), nullptr);
 }
 
+TEST_F(ConsoleDrawingTest, TheLabelFontSizeIsSetOnceWhenTheStyleIsFetched) {
+    QuorLoggerConsole& console = addConsole(true);
+    console.fontSize = 31;
+    world.runFrames(2);
+    ASSERT_TRUE(console.labelStyle);
+    EXPECT_EQ(console.labelStyle->fontSize, 31);
+    console.fontSize = 12;
+    world.runFrames(2);
+    EXPECT_EQ(console.labelStyle->fontSize, 31);
+}
+
 TEST_F(ConsoleDrawingTest, LightweightDrawsTheLinesWithoutAWindow) {
     QuorLoggerConsole& console = addConsole(true);
     console.lightweight = true;
