@@ -1,0 +1,7 @@
+#include "screens/ClickSound.h"
+
+#include "services/SoundPlayer.h"
+
+void playClickSound() {
+    if (SoundPlayer::Instance) SoundPlayer::Instance->PlayClick();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The click effect every button action plays, when a sound player exists.
+void playClickSound();
