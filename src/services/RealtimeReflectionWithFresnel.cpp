@@ -65,6 +65,25 @@ void RealtimeReflectionWithFresnel::onWillRenderObject() {
     bs::Camera* cam = bs::Camera::current();
     if (!cam || s_InsideRendering) return;
     s_InsideRendering = true;
+    // Whatever the nested render does (a component of the scene may throw), the shared state it
+    // changes is put back: the guard, the light count, the culling and the mirror's position.
+    const int oldPixelLightCount = bs::QualitySettings::pixelLightCount();
+    const bool oldCulling = bs::RenderPipeline::invertCulling();
+    bs::Ref<bs::Camera> placed;
+    bs::Vec3 oldpos = cam->transform().position();
+    struct Restore {
+        const RealtimeReflectionWithFresnel& self;
+        int lights;
+        bool culling;
+        bs::Ref<bs::Camera>& placed;
+        const bs::Vec3& oldpos;
+        ~Restore() {
+            if (bs::Camera* c = placed.get()) c->transform().setPosition(oldpos);
+            bs::RenderPipeline::setInvertCulling(culling);
+            if (self.m_DisablePixelLights) bs::QualitySettings::setPixelLightCount(lights);
+            s_InsideRendering = false;
+        }
+    } restore{*this, oldPixelLightCount, oldCulling, placed, oldpos};
 
     bs::Camera* reflectionCamera = nullptr;
     CreateMirrorObjects(*cam, reflectionCamera);
@@ -74,7 +93,6 @@ void RealtimeReflectionWithFresnel::onWillRenderObject() {
     const float d = -glm::dot(normal, pos) - m_ClipPlaneOffset;
     const bs::Vec4 reflectionPlane(normal.x, normal.y, normal.z, d);
 
-    const int oldPixelLightCount = bs::QualitySettings::pixelLightCount();
     if (m_DisablePixelLights) bs::QualitySettings::setPixelLightCount(0);
 
     UpdateCameraModes(*cam, *reflectionCamera);
@@ -88,21 +106,15 @@ void RealtimeReflectionWithFresnel::onWillRenderObject() {
     reflectionCamera->cullingMask = ~(1 << kWaterLayer) & m_ReflectLayers;
     reflectionCamera->targetTexture = m_ReflectionTexture;
 
-    const bool oldCulling = bs::RenderPipeline::invertCulling();
     bs::RenderPipeline::setInvertCulling(!oldCulling);
-    const bs::Vec3 oldpos = cam->transform().position();
     reflectionCamera->transform().setPosition(bs::Vec3(reflection * bs::Vec4(oldpos, 1.f)));
+    placed = bs::Ref<bs::Camera>(reflectionCamera);
     const bs::Vec3 euler = cam->transform().eulerAngles();
     reflectionCamera->transform().setEulerAngles(bs::Vec3(0.f, euler.y, euler.z));
     reflectionCamera->render();
-    reflectionCamera->transform().setPosition(oldpos);
-    bs::RenderPipeline::setInvertCulling(oldCulling);
 
     for (const auto& mat : rend->sharedMaterials())
         if (mat->hasProperty("_ReflectionTex")) mat->setTexture("_ReflectionTex", m_ReflectionTexture);
-
-    if (m_DisablePixelLights) bs::QualitySettings::setPixelLightCount(oldPixelLightCount);
-    s_InsideRendering = false;
 }
 
 void RealtimeReflectionWithFresnel::onDisable() {

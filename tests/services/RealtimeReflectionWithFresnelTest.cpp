@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,31 @@ TEST_F(Reflection, NothingHappensWithoutACurrentCameraARendererOrAReflectiveMate
     cam.render();
     EXPECT_NE(reflectionOf(plain).reflectionTexture(), nullptr);
     EXPECT_EQ(plain.getComponent<bs::MeshRenderer>()->material().getTexture("_ReflectionTex"), nullptr);
+}
+
+TEST_F(Reflection, AFailingMirrorRenderLeavesTheSharedStateAsItWas) {
+    struct Failing : Spy {
+        void drawCamera(Camera& c, const bs::CameraView& view) override {
+            Spy::drawCamera(c, view);
+            if (c.targetTexture) throw std::runtime_error("out of video memory");
+        }
+    } spy;
+    bs::test::LogCapture log;
+    Camera& cam = camera({0, 10, -30}, {0, 0, 0});
+    bs::GameObject& w = water();
+    cam.render();
+    EXPECT_TRUE(log.contains("out of video memory"));
+    EXPECT_FALSE(RealtimeReflectionWithFresnel::insideRendering());
+    EXPECT_FALSE(bs::RenderPipeline::invertCulling());
+    EXPECT_EQ(bs::QualitySettings::pixelLightCount(), 2);
+    EXPECT_EQ(Camera::current(), nullptr);
+    Camera* mirror = reflectionOf(w).mirrorCameraFor(cam);
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_TRUE(near(mirror->transform().position(), {0, 10, -30}));
+    // The next frame tries again.
+    spy.draws.clear();
+    cam.render();
+    EXPECT_EQ(spy.draws.size(), 2u);
 }
 
 TEST_F(Reflection, PixelLightsAreLeftAloneWhenAskedTo) {

@@ -90,6 +90,10 @@ void RenderPipeline::renderCamera(Camera& camera) {
     if (!camera.alive() || static_cast<int>(gStack.size()) >= kMaxNesting) return;
     if (std::find(gStack.begin(), gStack.end(), &camera) != gStack.end()) return;
     gStack.push_back(&camera);
+    // The stack is popped however the render ends (a backend or a notified component may throw).
+    struct Pop {
+        ~Pop() { gStack.pop_back(); }
+    } pop;
     CameraView view;
     RendererIndex::Stats stats;
     cull(camera, view, &stats);
@@ -110,7 +114,6 @@ void RenderPipeline::renderCamera(Camera& camera) {
         if (RenderBackend* backend = RenderBackend::current()) backend->drawCamera(camera, view);
     gStats = stats;
     gStats.visible = static_cast<int>(view.visible.size());
-    gStack.pop_back();
 }
 
 }  // namespace bs
