@@ -14,7 +14,15 @@ std::vector<Transform*>& writtenList() {
     static std::vector<Transform*> list;
     return list;
 }
+std::uint64_t& hierarchyCounter() {
+    static std::uint64_t version = 0;
+    return version;
+}
 }  // namespace
+
+std::uint64_t Transform::hierarchyVersion() {
+    return hierarchyCounter();
+}
 
 Transform::~Transform() {
     if (writtenIndex_ >= 0) writtenList()[static_cast<std::size_t>(writtenIndex_)] = nullptr;
@@ -33,6 +41,7 @@ void Transform::takeWritten(std::vector<Transform*>& out) {
 
 void Transform::touch() {
     dirty = true;
+    worldRotationKnown_ = false;
     if (writtenIndex_ < 0) {
         auto& list = writtenList();
         writtenIndex_ = static_cast<int>(list.size());
@@ -48,7 +57,19 @@ void Transform::setPosition(const Vec3& p) {
     touch();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    if (!worldRotationKnown_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        worldRotationKnown_ = true;
+    }
+    return worldRotation_;
+}
+
+void Transform::forgetWorldRotation() {
+    worldRotationKnown_ = false;
+    for (Transform* c : children_) c->forgetWorldRotation();
+}
 
 void Transform::setRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -129,6 +150,8 @@ void Transform::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    ++hierarchyCounter();
+    forgetWorldRotation();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -139,6 +162,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Vec3 ws = lossyScale();
     detachFromParent();
     parent_ = parent;
+    ++hierarchyCounter();
+    forgetWorldRotation();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;

@@ -66,6 +66,9 @@ public:
 
     // Set when code moved the transform since the physics world last read it.
     bool dirty = false;
+    // Grows whenever any transform gets a new parent, so a cached look-up along a parent chain is known
+    // to hold while it stays the same.
+    static std::uint64_t hierarchyVersion();
     // Hands over (and forgets) the transforms written since the last call, each once; destroyed ones are
     // left out. The physics sync reads these instead of visiting every transform of the world.
     static void takeWritten(std::vector<Transform*>& out);
@@ -78,6 +81,7 @@ public:
 private:
     friend class GameObject;
     void touch();
+    void forgetWorldRotation();
 
     GameObject& owner_;
     Vec3 localPosition_{0};
@@ -86,6 +90,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     int writtenIndex_ = -1;  // place in the written list, or -1
+    // The world rotation as last computed; every write to this transform or one above it (and every
+    // change of parent) forgets it, since all of them pass through touch().
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool worldRotationKnown_ = false;
 };
 
 }  // namespace bs

@@ -50,13 +50,19 @@ private:
     // Set while the module lists the collider; `order_` grows with each listing, so sorting by it
     // gives the module's list order.
     bool listed_ = false;
+    // Set while the collider is out of the world with its shape kept on its switched-off rigid body.
+    bool parked_ = false;
     // Set when a setting the shape is built from may have changed since the module last looked.
     bool settingsPending_ = false;
     std::uint64_t order_ = 0;
+    std::size_t listIndex_ = 0;
+    // The hierarchy version at which the rigid body it moves with was last looked up.
+    std::uint64_t attachCheckedAt_ = ~std::uint64_t{0};
     struct Applied {
         bool isTrigger = false;
         Vec3 center{0.f};
         Vec3 extent{0.f};
+        Vec3 scale{0.f};
     } applied_;
 };
 

@@ -36,12 +36,6 @@ Vec2 turn(Vec2 v, float yawDeg) {
     return {r.x, r.z};
 }
 
-template <class T>
-void eraseOne(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
 // The nearest rigid body at or above the collider's object that is in the world.
 Rigidbody* attachTarget(const Collider& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
@@ -57,12 +51,25 @@ Rigidbody* attachTarget(const Collider& c) {
 PhysicsModule::PhysicsModule() = default;
 
 PhysicsModule::~PhysicsModule() {
+    for (Rigidbody* rb : parked_) {
+        for (ShapeId shape : world_.bodyShapes(rb->body_)) {
+            auto* c = reinterpret_cast<Collider*>(world_.shapeUserData(shape));
+            c->module_ = nullptr;
+            c->parked_ = false;
+            c->shape_ = {};
+        }
+        rb->module_ = nullptr;
+        rb->parked_ = false;
+        rb->body_ = {};
+    }
     for (Collider* c : colliders_) {
+        if (!c) continue;
         c->module_ = nullptr;
         c->listed_ = false;
         c->shape_ = {};
     }
     for (Rigidbody* rb : bodies_) {
+        if (!rb) continue;
         rb->module_ = nullptr;
         rb->body_ = {};
     }
@@ -92,11 +99,27 @@ void PhysicsModule::warnMissing() {
 void PhysicsModule::physicsStep(float dt) {
     syncTransforms();
     world_.step(dt);
-    for (Rigidbody* rb : bodies_) readBack(*rb);
+    for (Rigidbody* rb : bodies_)
+        if (rb) readBack(*rb);
     dispatchContacts();
 }
 
+void PhysicsModule::compactLists() {
+    if (bodyHoles_ > 0) {
+        std::erase(bodies_, nullptr);
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->listIndex_ = i;
+        bodyHoles_ = 0;
+    }
+    if (colliderHoles_ > 0) {
+        std::erase(colliders_, nullptr);
+        std::erase(colliderTransforms_, nullptr);
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->listIndex_ = i;
+        colliderHoles_ = 0;
+    }
+}
+
 void PhysicsModule::syncTransforms() {
+    compactLists();
     for (Rigidbody* rb : bodies_) {
         applySettings(*rb);
         if (rb->transform().dirty) pushBody(*rb);
@@ -131,11 +154,24 @@ void PhysicsModule::syncCollider(Collider& c, Transform& t) {
     c.settingsPending_ = false;
     if (t.dirty) {
         cleared_.push_back(&t);
-        // A reparented collider may belong to another body now.
-        if (attachTarget(c) != c.attached_.get()) attach(c);
+        // Only a new parent somewhere can put a collider under another body; bodies that come and go
+        // re-attach the colliders they concern themselves.
+        if (c.attachCheckedAt_ != Transform::hierarchyVersion()) {
+            if (attachTarget(c) != c.attached_.get()) attach(c);
+            c.attachCheckedAt_ = Transform::hierarchyVersion();
+        }
     }
     const Collider::Applied& a = c.applied_;
-    if (t.dirty || a.isTrigger != c.isTrigger_ || a.center != c.center_ || a.extent != c.extent()) updateShape(c);
+    const bool sameSettings = a.isTrigger == c.isTrigger_ && a.center == c.center_ && a.extent == c.extent();
+    if (!t.dirty) {
+        if (!sameSettings) updateShape(c);
+        return;
+    }
+    // A centred collider on its own body's object stays put in the body's frame however the object
+    // moves or turns; only a new scale reshapes it.
+    Rigidbody* rb = c.attached_.get();
+    if (sameSettings && rb && &rb->transform() == &t && c.center_ == Vec3(0.f) && t.lossyScale() == a.scale) return;
+    updateShape(c);
 }
 
 std::vector<Collider*> PhysicsModule::overlapSphere(const Vec3& centre, float radius) {
@@ -148,6 +184,10 @@ std::vector<Collider*> PhysicsModule::overlapSphere(const Vec3& centre, float ra
 }
 
 void PhysicsModule::rigidbodyEnabled(Rigidbody& rb) {
+    if (rb.parked_) {
+        unpark(rb);
+        return;
+    }
     if (rb.body_) return;
     rb.module_ = this;
     Transform& t = rb.transform();
@@ -165,15 +205,48 @@ void PhysicsModule::rigidbodyEnabled(Rigidbody& rb) {
     rb.applied_.angularDrag = -1.f;
     rb.applied_.constraints = -1;
     applySettings(rb);
+    rb.listIndex_ = bodies_.size();
     bodies_.push_back(&rb);
     reattachBelow(t);
 }
 
+// As a body built anew would be: where the object now stands, at rest, with the settings of now.
+void PhysicsModule::unpark(Rigidbody& rb) {
+    rb.parked_ = false;
+    parked_.erase(&rb);
+    Transform& t = rb.transform();
+    rb.planePosition_ = plane(t.position());
+    rb.yaw_ = yawOf(t.rotation());
+    world_.setTransform(rb.body_, rb.planePosition_, rb.yaw_);
+    world_.setVelocity(rb.body_, {0.f, 0.f});
+    world_.setAngularVelocity(rb.body_, 0.f);
+    world_.setBodyEnabled(rb.body_, true);
+    applySettings(rb);
+    rb.listIndex_ = bodies_.size();
+    bodies_.push_back(&rb);
+    reattachBelow(t);
+}
+
+void PhysicsModule::unlistBody(Rigidbody& rb) {
+    if (rb.listIndex_ < bodies_.size() && bodies_[rb.listIndex_] == &rb) {
+        bodies_[rb.listIndex_] = nullptr;
+        ++bodyHoles_;
+    }
+}
+
 void PhysicsModule::rigidbodyDisabled(Rigidbody& rb) {
-    if (!rb.body_) return;
+    if (!rb.body_ || rb.parked_) return;
+    unlistBody(rb);
+    // The colliders at and below an inactive object go out with it, so their shapes can wait on the
+    // switched-off body; a pooled object then costs no new body and shapes each time it comes back.
+    if (rb.alive() && !rb.gameObject().activeInHierarchy()) {
+        rb.parked_ = true;
+        parked_.insert(&rb);
+        world_.setBodyEnabled(rb.body_, false);
+        return;
+    }
     const BodyId body = rb.body_;
     rb.body_ = {};
-    eraseOne(bodies_, &rb);
     // Move the shapes off the body first, or they would go with it.
     std::vector<Collider*> onBody;
     for (ShapeId shape : world_.bodyShapes(body)) {
@@ -183,20 +256,47 @@ void PhysicsModule::rigidbodyDisabled(Rigidbody& rb) {
     world_.destroyBody(body);
 }
 
-BodyId PhysicsModule::ground() {
-    if (!world_.hasBody(ground_)) {
-        BodyDef def;
-        def.type = BodyType::Static;
-        ground_ = world_.createBody(def);
+void PhysicsModule::rigidbodyDestroyed(Rigidbody& rb) {
+    if (!rb.parked_) {
+        rigidbodyDisabled(rb);
+        return;
     }
-    return ground_;
+    rb.parked_ = false;
+    parked_.erase(&rb);
+    const BodyId body = rb.body_;
+    rb.body_ = {};
+    // Parked shapes go with the body; a listed collider still on it (its object came back without
+    // this body) moves off first.
+    std::vector<Collider*> listed;
+    for (ShapeId shape : world_.bodyShapes(body)) {
+        auto* c = reinterpret_cast<Collider*>(world_.shapeUserData(shape));
+        if (c->parked_) {
+            c->parked_ = false;
+            c->shape_ = {};
+            c->attached_ = nullptr;
+        } else {
+            listed.push_back(c);
+        }
+    }
+    reattach(std::move(listed));
+    world_.destroyBody(body);
 }
 
-void PhysicsModule::releaseGround() {
-    if (ground_ && world_.bodyShapeCount(ground_) == 0) {
-        world_.destroyBody(ground_);
-        ground_ = {};
-    }
+BodyId PhysicsModule::ground() {
+    for (auto it = grounds_.rbegin(); it != grounds_.rend(); ++it)
+        if (world_.bodyShapeCount(*it) < kShapesPerGround) return *it;
+    BodyDef def;
+    def.type = BodyType::Static;
+    grounds_.push_back(world_.createBody(def));
+    return grounds_.back();
+}
+
+void PhysicsModule::releaseGround(BodyId body) {
+    if (!body || world_.bodyShapeCount(body) != 0) return;
+    auto it = std::find(grounds_.begin(), grounds_.end(), body);
+    if (it == grounds_.end()) return;
+    world_.destroyBody(body);
+    grounds_.erase(it);
 }
 
 void PhysicsModule::applySettings(Rigidbody& rb) {
@@ -226,22 +326,20 @@ void PhysicsModule::applySettings(Rigidbody& rb) {
     }
 }
 
-void PhysicsModule::colliderEnabled(Collider& c) {
-    if (c.shape_) return;
-    c.module_ = this;
+void PhysicsModule::listCollider(Collider& c) {
+    c.listIndex_ = colliders_.size();
     colliders_.push_back(&c);
     colliderTransforms_.push_back(&c.transform());
     collidersByTransform_[&c.transform()].push_back(&c);
     c.listed_ = true;
     c.order_ = nextOrder_++;
-    attach(c);
 }
 
-void PhysicsModule::colliderDisabled(Collider& c) {
-    if (!c.shape_) return;
-    if (auto it = std::find(colliders_.begin(), colliders_.end(), &c); it != colliders_.end()) {
-        colliderTransforms_.erase(colliderTransforms_.begin() + (it - colliders_.begin()));
-        colliders_.erase(it);
+void PhysicsModule::unlistCollider(Collider& c) {
+    if (c.listIndex_ < colliders_.size() && colliders_[c.listIndex_] == &c) {
+        colliders_[c.listIndex_] = nullptr;
+        colliderTransforms_[c.listIndex_] = nullptr;
+        ++colliderHoles_;
     }
     if (auto m = collidersByTransform_.find(&c.transform()); m != collidersByTransform_.end()) {
         auto& v = m->second;
@@ -249,19 +347,51 @@ void PhysicsModule::colliderDisabled(Collider& c) {
         if (v.empty()) collidersByTransform_.erase(m);
     }
     c.listed_ = false;
+}
+
+void PhysicsModule::colliderEnabled(Collider& c) {
+    if (c.shape_ && !c.parked_) return;
+    c.module_ = this;
+    c.parked_ = false;
+    listCollider(c);
+    // A parked shape comes back with its body, or moves to wherever the collider belongs now.
+    attach(c);
+}
+
+void PhysicsModule::colliderDisabled(Collider& c) {
+    if (!c.shape_ || c.parked_) return;
+    unlistCollider(c);
+    // Going out with the object of its body, the shape waits on that body (switched off with it).
+    if (Rigidbody* rb = c.attached_.get();
+        rb && rb->body_ && rb->alive() && !rb->gameObject().activeInHierarchy() && world_.shapeBody(c.shape_) == rb->body_) {
+        c.parked_ = true;
+        return;
+    }
+    const BodyId from = world_.shapeBody(c.shape_);
     world_.destroyShape(c.shape_);
     c.shape_ = {};
     c.attached_ = nullptr;
-    releaseGround();
+    releaseGround(from);
 }
 
 void PhysicsModule::colliderDestroyed(Collider& c) {
+    if (c.parked_) {
+        c.parked_ = false;
+        world_.destroyShape(c.shape_);
+        c.shape_ = {};
+        c.attached_ = nullptr;
+        return;
+    }
     colliderDisabled(c);
 }
 
 void PhysicsModule::attach(Collider& c) {
     Rigidbody* target = attachTarget(c);
-    const BodyId body = target ? target->body_ : ground();
+    c.attachCheckedAt_ = Transform::hierarchyVersion();
+    const BodyId from = c.shape_ ? world_.shapeBody(c.shape_) : BodyId{};
+    // Rigid bodies are never static, so a static body the shape is on is a ground it may stay on.
+    const bool onGround = from && world_.bodyType(from) == BodyType::Static;
+    const BodyId body = target ? target->body_ : (onGround ? from : ground());
     if (!c.shape_) {
         // Built in place at once, so creating it wakes only what is near where it will be.
         c.attached_ = target;
@@ -275,7 +405,7 @@ void PhysicsModule::attach(Collider& c) {
     }
     c.attached_ = target;
     updateShape(c);
-    if (target) releaseGround();
+    if (from != body) releaseGround(from);
 }
 
 void PhysicsModule::reattachBelow(Transform& root) {
@@ -292,7 +422,7 @@ void PhysicsModule::reattach(std::vector<Collider*> found) {
 void PhysicsModule::updateShape(Collider& c) {
     world_.setShapeGeometry(c.shape_, geometryOf(c));
     world_.setShapeSensor(c.shape_, c.isTrigger_);
-    c.applied_ = {c.isTrigger_, c.center_, c.extent()};
+    c.applied_ = {c.isTrigger_, c.center_, c.extent(), c.transform().lossyScale()};
 }
 
 ShapeGeometry PhysicsModule::geometryOf(const Collider& c) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -40,19 +41,32 @@ public:
     PhysicsWorld& world() { return world_; }
 
     void rigidbodyEnabled(Rigidbody& rb);
+    // While its object goes inactive the body is switched off and kept, with the shapes of the
+    // colliders going out with it; the object coming back switches it on where it now stands.
     void rigidbodyDisabled(Rigidbody& rb);
+    void rigidbodyDestroyed(Rigidbody& rb);
     void applySettings(Rigidbody& rb);
     void colliderEnabled(Collider& c);
     void colliderDisabled(Collider& c);
     void colliderDestroyed(Collider& c);
     void colliderSettingsChanged() { settingsPending_ = true; }
 
+    // Colliders without a rigid body share static bodies of at most this many shapes: Box2D walks a
+    // body's fixture list to take one off, so a bound here keeps that walk short however many islands.
+    static constexpr std::size_t kShapesPerGround = 64;
+
 private:
     void attach(Collider& c);
-    // The one static body that carries every collider without a rigid body, their shapes placed in
-    // world coordinates; it exists while it carries any.
+    // A static body with room that carries colliders without a rigid body, their shapes placed in
+    // world coordinates; each exists while it carries any.
     BodyId ground();
-    void releaseGround();
+    void releaseGround(BodyId body);
+    void unpark(Rigidbody& rb);
+    void listCollider(Collider& c);
+    void unlistCollider(Collider& c);
+    void unlistBody(Rigidbody& rb);
+    // Closes the holes that removals left in the lists, keeping their order.
+    void compactLists();
     void reattachBelow(Transform& root);
     // Re-attaches the listed colliders among `found`, in list order.
     void reattach(std::vector<Collider*> found);
@@ -66,12 +80,17 @@ private:
     Collider* colliderOf(ShapeId shape) const;
 
     PhysicsWorld world_;
-    BodyId ground_;
+    std::vector<BodyId> grounds_;
+    // Listed bodies and colliders in the order they were listed. A removal leaves a null hole at the
+    // item's index, so it costs the same with 8,000 islands as with none; holes close before a sync.
     std::vector<Rigidbody*> bodies_;
+    std::size_t bodyHoles_ = 0;
     std::vector<Collider*> colliders_;
     // The transform of each listed collider, at the same index: the sync scans these alone and
     // looks at a collider only when its transform moved or some collider's settings changed.
     std::vector<Transform*> colliderTransforms_;
+    std::size_t colliderHoles_ = 0;
+    std::unordered_set<Rigidbody*> parked_;
     bool settingsPending_ = false;
     std::vector<Transform*> cleared_;
     // Listed colliders by their transform, so the transforms written since the last sync lead straight

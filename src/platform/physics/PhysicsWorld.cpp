@@ -100,10 +100,13 @@ struct PhysicsWorld::Impl {
         bool freezeX = false;
         bool freezeZ = false;
         // Ids of the shapes on the body, disabled ones included, so the body goes with them cheaply.
+        // Unordered: each shape knows its place, so leaving a body with many shapes costs the same as
+        // leaving one with a few.
         std::vector<std::uint32_t> shapes;
     };
     struct Shape {
         std::uint32_t body = 0;
+        std::size_t place = 0;  // index in the body's `shapes`
         ShapeGeometry geometry;
         bool sensor = false;
         bool enabled = true;
@@ -129,6 +132,19 @@ struct PhysicsWorld::Impl {
     static void removeId(std::vector<std::uint32_t>& ids, std::uint32_t id) {
         auto it = std::find(ids.begin(), ids.end(), id);
         if (it != ids.end()) ids.erase(it);
+    }
+
+    void addToBody(std::uint32_t id, Shape& s) {
+        auto& list = bodies.at(s.body).shapes;
+        s.place = list.size();
+        list.push_back(id);
+    }
+    void removeFromBody(Shape& s) {
+        auto& list = bodies.at(s.body).shapes;
+        const std::uint32_t last = list.back();
+        list[s.place] = last;
+        shapes.at(last).place = s.place;
+        list.pop_back();
     }
 
     void updateFrozen(std::uint32_t id, const Body& b) {
@@ -313,6 +329,22 @@ bool PhysicsWorld::hasBody(BodyId id) const {
     return impl_->findBody(id) != nullptr;
 }
 
+void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled) {
+    if (impl_->locked("setBodyEnabled")) return;
+    Impl::Body* b = impl_->findBody(id);
+    if (!b || b->body->IsEnabled() == enabled) return;
+    if (!enabled) {
+        for (std::uint32_t shape : b->shapes) impl_->forgetKept(shape);
+    }
+    b->body->SetEnabled(enabled);
+    if (enabled) impl_->wake(b->body);
+}
+
+bool PhysicsWorld::bodyEnabled(BodyId id) const {
+    const Impl::Body* b = impl_->findBody(id);
+    return b && b->body->IsEnabled();
+}
+
 void PhysicsWorld::setBodyType(BodyId id, BodyType type) {
     if (impl_->locked("setBodyType")) return;
     Impl::Body* b = impl_->findBody(id);
@@ -467,7 +499,7 @@ ShapeId PhysicsWorld::createShape(BodyId bodyId, const ShapeDef& def) {
     s.enabled = def.enabled;
     s.userData = def.userData;
     Impl::Shape& stored = impl_->shapes.emplace(id, s).first->second;
-    impl_->bodies.at(bodyId.value).shapes.push_back(id);
+    impl_->addToBody(id, stored);
     if (stored.enabled) impl_->createFixture(id, stored);
     return ShapeId{id};
 }
@@ -477,7 +509,7 @@ void PhysicsWorld::destroyShape(ShapeId id) {
     Impl::Shape* s = impl_->findShape(id);
     if (!s) return;
     impl_->destroyFixture(id.value, *s);
-    impl_->removeId(impl_->bodies.at(s->body).shapes, id.value);
+    impl_->removeFromBody(*s);
     impl_->shapes.erase(id.value);
 }
 
@@ -558,9 +590,9 @@ void PhysicsWorld::setShapeBody(ShapeId id, BodyId bodyId) {
     if (!s || !impl_->findBody(bodyId) || s->body == bodyId.value) return;
     bool had = s->fixture != nullptr;
     impl_->destroyFixture(id.value, *s);
-    impl_->removeId(impl_->bodies.at(s->body).shapes, id.value);
+    impl_->removeFromBody(*s);
     s->body = bodyId.value;
-    impl_->bodies.at(bodyId.value).shapes.push_back(id.value);
+    impl_->addToBody(id.value, *s);
     if (had) impl_->createFixture(id.value, *s);
 }
 
@@ -598,7 +630,7 @@ void PhysicsWorld::step(float dt) {
     std::vector<Held> held;
     for (std::uint32_t id : impl_->frozen) {
         Impl::Body& b = impl_->bodies.at(id);
-        if (b.body->GetType() == b2_dynamicBody) held.push_back({&b, b.body->GetPosition()});
+        if (b.body->GetType() == b2_dynamicBody && b.body->IsEnabled()) held.push_back({&b, b.body->GetPosition()});
     }
     impl_->stepping = true;
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);

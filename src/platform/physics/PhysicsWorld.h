@@ -81,6 +81,11 @@ public:
     void destroyBody(BodyId body);
     bool hasBody(BodyId body) const;
 
+    // A switched-off body keeps its shapes and settings but is out of the step, contacts and queries;
+    // switching it on again costs far less than building it anew.
+    void setBodyEnabled(BodyId body, bool enabled);
+    bool bodyEnabled(BodyId body) const;
+
     void setBodyType(BodyId body, BodyType type);
     BodyType bodyType(BodyId body) const;
     void setMass(BodyId body, float mass);

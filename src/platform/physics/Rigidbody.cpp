@@ -6,7 +6,7 @@
 namespace bs {
 
 Rigidbody::~Rigidbody() {
-    if (module_ && body_) module_->rigidbodyDisabled(*this);
+    if (module_ && body_) module_->rigidbodyDestroyed(*this);
 }
 
 void Rigidbody::onEnable() {
@@ -20,6 +20,10 @@ void Rigidbody::onEnable() {
 
 void Rigidbody::onDisable() {
     if (module_) module_->rigidbodyDisabled(*this);
+}
+
+void Rigidbody::onDestroy() {
+    if (module_ && body_) module_->rigidbodyDestroyed(*this);
 }
 
 void Rigidbody::fields(FieldVisitor& v) {
@@ -61,7 +65,7 @@ void Rigidbody::setFreezeRotation(bool freeze) {
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
-    if (!module_ || !body_) return;
+    if (!module_ || !hasBody()) return;
     PhysicsWorld& w = module_->world();
     const Vec2 f{force.x, force.z};
     switch (mode) {
@@ -81,22 +85,22 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
 }
 
 Vec3 Rigidbody::velocity() const {
-    if (!module_ || !body_) return Vec3(0.f);
+    if (!module_ || !hasBody()) return Vec3(0.f);
     const Vec2 v = module_->world().velocity(body_);
     return {v.x, 0.f, v.y};
 }
 
 void Rigidbody::setVelocity(const Vec3& v) {
-    if (module_ && body_) module_->world().setVelocity(body_, {v.x, v.z});
+    if (module_ && hasBody()) module_->world().setVelocity(body_, {v.x, v.z});
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-    if (!module_ || !body_) return Vec3(0.f);
+    if (!module_ || !hasBody()) return Vec3(0.f);
     return {0.f, module_->world().angularVelocity(body_), 0.f};
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
-    if (module_ && body_) module_->world().setAngularVelocity(body_, w.y);
+    if (module_ && hasBody()) module_->world().setAngularVelocity(body_, w.y);
 }
 
 }  // namespace bs

@@ -34,6 +34,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     void fields(FieldVisitor& v) override;
 
     float mass() const { return mass_; }
@@ -61,7 +62,8 @@ public:
     Vec3 angularVelocity() const;
     void setAngularVelocity(const Vec3& w);
 
-    bool hasBody() const { return static_cast<bool>(body_); }
+    // In the world now: a body switched off while its object is inactive does not count.
+    bool hasBody() const { return body_ && !parked_; }
 
 private:
     friend class PhysicsModule;
@@ -75,6 +77,9 @@ private:
 
     PhysicsModule* module_ = nullptr;
     BodyId body_;
+    // Set while the object is inactive and the body waits switched off, its colliders' shapes kept on it.
+    bool parked_ = false;
+    std::size_t listIndex_ = 0;
     // What the world was last told, so that only changes are passed on and read back.
     struct Applied {
         float mass = 0, drag = 0, angularDrag = 0;

@@ -1,0 +1,159 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "BattleWorld.h"
+#include "BenchRatio.h"
+#include "battle/BotAttack.h"
+#include "battle/ParametrsAttack.h"
+#include "battle/ParametrsBot.h"
+#include "battle/ParametrsPlayer.h"
+#include "battle/PoolShipCores.h"
+#include "battle/ShipCore.h"
+#include "battle/SpawnBots.h"
+#include "battle/SpawnIsles.h"
+#include "battle/TriggerSpawnIsle.h"
+#include "platform/core/Time.h"
+#include "platform/scene/AssetDatabase.h"
+
+namespace {
+
+using Types = TypeObject::Types;
+
+constexpr std::uint64_t kSeed = 11;
+constexpr std::size_t kIsles = 500;
+constexpr std::size_t kBots = 10;
+constexpr std::size_t kIslesAtArrival = 90;
+
+std::size_t ballsInFlight() {
+    std::size_t n = 0;
+    if (PoolShipCores::Instance)
+        for (const auto& ball : PoolShipCores::Instance->shipCores)
+            if (ball && !ball->IsFree) ++n;
+    return n;
+}
+
+// Tops the air up to `count` balls at every physics step through the bots' own guns, so each ball that
+// lands or hits is launched again at once and the pool turns over as fast as the battle lets it.
+class BallKeeper : public bs::Component {
+public:
+    std::vector<bs::Ref<BotAttack>> guns;
+    bs::Ref<bs::GameObject> target;
+    std::size_t count = 0;
+
+    void fixedUpdate() override {
+        if (!target || guns.empty()) return;
+        for (std::size_t tries = 0; ballsInFlight() < count && tries < 4 * guns.size() * 10; ++tries)
+            if (BotAttack* gun = guns[next_++ % guns.size()].get()) gun->Attack(*target, Types::Player);
+    }
+
+private:
+    std::size_t next_ = 0;
+};
+
+// The Game scene with 500 islands laid by its own spawners, ten bots in a ring around the player's
+// ship and `balls` cannon-balls kept in the air at it. Ships do not sink; the bots' own volleys are
+// stretched out so the keeper alone decides how many balls fly.
+class CannonWorld {
+public:
+    explicit CannonWorld(std::size_t balls) : world_(kSeed) { error_ = build(balls); }
+
+    void step() { world_.step(); }
+    const std::string& error() const { return error_; }
+    bool stillFighting() const { return StateGame::CurrentState == StateGame::Stats::Game; }
+    std::size_t isleCount() const { return spawnIsles_ ? spawnIsles_->SpawnObjects.size() : 0; }
+    std::size_t poolSize() const { return PoolShipCores::Instance ? PoolShipCores::Instance->shipCores.size() : 0; }
+
+private:
+    std::string build(std::size_t balls) {
+        bs::AssetDatabase& db = bs::AssetDatabase::instance();
+        if (auto p = db.get<ParametrsPlayer>("ParametrsPlayer")) p->StartHealth = 100000000;
+        if (auto b = db.get<ParametrsBot>("ParametrsBot")) b->StartHealth = 100000000;
+        if (auto a = db.get<ParametrsAttack>("ParametrsAttackBot")) a->DelayBetweenAttack = 1e6f;
+        if (!world_.loadScene("Game")) return "the Game scene did not load";
+        bs::Engine& e = world_.engine();
+        spawnIsles_ = e.findObjectOfType<SpawnIsles>();
+        SpawnBots* spawnBots = e.findObjectOfType<SpawnBots>();
+        if (!spawnIsles_ || !spawnBots) return "the Game scene has no island or bot spawner";
+        spawnBots->maxNumber = 0;
+        for (int i = 0; i < 600 && !(FindPlayer::Find() && isleCount() >= kIslesAtArrival); ++i) world_.step();
+        bs::Transform* player = FindPlayer::Find();
+        if (!player || isleCount() < kIslesAtArrival) return "the player's ship did not lay its first blocks";
+
+        TriggerSpawnIsle* origin = nullptr;
+        for (TriggerSpawnIsle* block : e.findObjectsOfType<TriggerSpawnIsle>())
+            if (bs::math::magnitude(block->transform().position()) < 1.f) origin = block;
+        if (!origin) return "no world block at the origin";
+        const float side = origin->transform().localScale().x;
+        for (const bs::Vec3& centre : bench::blockCentres(2, (kIsles + 9) / 10 + 8, side)) {
+            if (isleCount() >= kIsles) break;
+            origin->SpawnTrigger(centre);
+        }
+        if (isleCount() != kIsles) return "laid " + std::to_string(isleCount()) + " islands";
+
+        BallKeeper& keeper = e.createGameObject("BallKeeper").addComponent<BallKeeper>();
+        const bs::Vec3 at = player->position();
+        for (std::size_t i = 0; i < kBots; ++i) {
+            const float a = static_cast<float>(i) * 2.f * bs::math::kPi / static_cast<float>(kBots);
+            bs::Vec3 p;
+            for (float r = 42.f;; r += 3.f) {
+                p = at + bs::Vec3(r * std::sin(a), 0.f, r * std::cos(a));
+                if (SpawnBots::CheckCanSpawn(p) || r > 90.f) break;
+            }
+            bs::GameObject* bot = spawnBots->Spawn(p, "Bot", false);
+            if (!bot) return "no bot spawned";
+            keeper.guns.emplace_back(bot->getComponent<BotAttack>());
+        }
+        spawnBots->maxNumber = static_cast<int>(kBots);
+        keeper.count = balls;
+        keeper.target = &player->gameObject();
+        // The pool grows to its size and the volleys settle into their rhythm.
+        for (int i = 0; i < 240; ++i) world_.step();
+        if (ballsInFlight() + balls / 10 < balls) return "only " + std::to_string(ballsInFlight()) + " balls in the air";
+        return world_.firstError();
+    }
+
+    bench::BattleWorld world_;
+    SpawnIsles* spawnIsles_ = nullptr;
+    std::string error_;
+};
+
+// Kept out of line so an instruction count can be taken of the measured frames alone
+// (valgrind --tool=callgrind --toggle-collect='*measuredFrame*').
+[[gnu::noinline]] void measuredFrame(CannonWorld& w) {
+    w.step();
+}
+
+// One frame (1/60 s) of the battle above; `balls` is the mean number in the air while it was measured
+// and `pool` the number of balls the pool holds.
+void cannonBallFrame(benchmark::State& state, std::size_t balls) {
+    CannonWorld w(balls);
+    if (!w.error().empty()) {
+        state.SkipWithError(w.error().c_str());
+        return;
+    }
+    double flying = 0;
+    const double gameStart = bs::Time::timeAsDouble();
+    for (auto _ : state) {
+        measuredFrame(w);
+        flying += static_cast<double>(ballsInFlight());
+    }
+    if (!w.stillFighting()) state.SkipWithError("the match ended during the measurement");
+    state.counters["isles"] = static_cast<double>(w.isleCount());
+    state.counters["balls"] = flying / static_cast<double>(state.iterations());
+    state.counters["pool"] = static_cast<double>(w.poolSize());
+    state.counters["game_ms"] = 1e3 * (bs::Time::timeAsDouble() - gameStart) / static_cast<double>(state.iterations());
+}
+
+const bool kRegistered = [] {
+    for (std::size_t balls : {std::size_t{0}, std::size_t{40}, std::size_t{400}})
+        benchmark::RegisterBenchmark(("BM_CannonBallFrame/" + std::to_string(balls)).c_str(), cannonBallFrame,
+                                     balls)
+            ->Unit(benchmark::kMicrosecond);
+    bench::compareRatio("BM_CannonBallFrame/400", "BM_CannonBallFrame/40");
+    return true;
+}();
+
+}  // namespace
