@@ -118,6 +118,15 @@ TEST_F(HostDebugMenuTest, WithNeitherPackageThereIsNothingToEnter) {
     EXPECT_EQ(label->rect, (bs::GuiRect{540, 480, 540, 960}));
 }
 
+TEST_F(HostDebugMenuTest, AGridWithoutCellsDrawsAnEmptyMenuInsteadOfDividingByZero) {
+    host().gridX = 0;
+    host().gridY = -2;
+    world->runFrames(2);
+    EXPECT_EQ(host().dx, 0);
+    EXPECT_EQ(host().dy, 0);
+    EXPECT_EQ(host().MenuRect, (bs::GuiRect{540, 0, 0, 0}));
+}
+
 TEST_F(HostDebugMenuTest, SwitchedOffTheMenuIsNotDrawn) {
     host().debugMenu = false;
     world->runFrames(2);
