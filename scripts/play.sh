@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and plays it: in a window when a display exists (steer with
-# the arrows/WASD, a gamepad or the on-screen stick; Enter plays again after a win or loss), otherwise
-# headless, where the autopilot plays a battle and every happening is printed (bot spawned, volley
+# Installs what is missing, builds the game and plays it. Every run starts in the start-up scene, which
+# brings the services up and goes through the loading screen to the menu. In a window when a display
+# exists: Play in the menu starts a battle (steer with the arrows/WASD, a gamepad or the on-screen
+# stick; after a win or loss, Enter or the Menu button goes back to the menu). Otherwise headless, where
+# the autopilot starts a battle from the menu and every happening is printed (bot spawned, volley
 # fired, hit, bot sunk, score, progress, win or lose), then a summary. Extra arguments go to the player,
 # e.g. ./scripts/play.sh --level 1 --seed 7, or --autoplay to watch the autopilot in the window.
 set -euo pipefail
