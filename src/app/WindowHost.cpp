@@ -6,14 +6,20 @@
 #include "app/Autopilot.h"
 #include "app/BattleReport.h"
 #include "app/MatchOverlay.h"
+#include "app/PluginOverlayView.h"
 #include "app/StartFlow.h"
+#include "desktop/DesktopPluginInstall.h"
+#include "desktop/DesktopPluginModule.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/gui/GuiContext.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/input/Input.h"
+#include "platform/java/InProcessJavaRuntime.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/BackButton.h"
 #include "platform/window/RenderModule.h"
 #include "platform/window/Window.h"
 #include "services/PrefsHelper.h"
@@ -22,12 +28,51 @@ namespace bs {
 namespace {
 
 constexpr double kMaxFrameDelta = 0.1;
+// The battle's pause button, found by its component so the window needs no screen code.
+constexpr const char* kPauseButtonType = "ButtonPause";
+
+// In a window the player closes the plugin's ads and answers its consent dialogs, so a plugin started
+// for headless play (overlays closing themselves, scripted answers) is replaced by one that waits for
+// the player; nothing has run yet, so nothing is lost.
+void preparePlugin(Engine& engine) {
+    auto* module = engine.module<DesktopPluginModule>();
+    if (!module || !module->plugin()) return;
+    if (module->plugin()->headless()) {
+        if (auto* runtime = dynamic_cast<InProcessJavaRuntime*>(JavaRuntime::current())) {
+            DesktopPluginOptions options;
+            options.headless = false;
+            try {
+                installDesktopPlugin(engine, *runtime, options);
+            } catch (const std::exception& e) {
+                Log::warning(std::string("the desktop plugin keeps playing by itself: ") + e.what());
+            }
+        }
+    }
+    module->plugin()->sharing().setClipboardHook([](const std::string& text) { return Window::setClipboardText(text); });
+}
 
 }  // namespace
 
 WindowHost::WindowHost(Engine& engine, std::unique_ptr<Window> window) : engine_(engine), window_(std::move(window)) {}
 
 WindowHost::~WindowHost() = default;
+
+bool WindowHost::overlayShowing() const {
+    GameObject* go = engine_.find(PluginOverlayView::kObjectName);
+    const PluginOverlayView* view = go ? go->getComponent<PluginOverlayView>() : nullptr;
+    return view && view->showing();
+}
+
+bool WindowHost::back() {
+    // An ad or a consent dialog is answered by its own buttons only.
+    if (overlayShowing()) return false;
+    return BackButton::pressTopmost() || pauseBattle();
+}
+
+bool WindowHost::pauseBattle() {
+    if (overlayShowing()) return false;
+    return BackButton::pressObjectWith(kPauseButtonType);
+}
 
 std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, const CommandLine& cmd) {
     std::string error;
@@ -46,6 +91,8 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, const CommandLine& 
         Log::error(std::string("the renderer cannot start: ") + e.what());
         return nullptr;
     }
+    preparePlugin(engine);
+    PluginOverlayView::install(engine);
     return std::unique_ptr<WindowHost>(new WindowHost(engine, std::move(window)));
 }
 
@@ -62,7 +109,11 @@ int WindowHost::run(const CommandLine& cmd) {
     int frame = 0;
     window_->elapsedSeconds();
     while (!Application::quitRequested()) {
-        if (window_->pollEvents(engine_, gui).closeRequested) {
+        // While the plugin's ad or dialog covers the screen, the GUI under it takes no pointer either.
+        const bool covered = overlayShowing();
+        if (covered && gui) gui->clearPointer();
+        const Window::PollResult polled = window_->pollEvents(engine_, covered ? nullptr : gui);
+        if (polled.closeRequested) {
             Application::quit();
             break;
         }
@@ -70,6 +121,8 @@ int WindowHost::run(const CommandLine& cmd) {
         const double real = std::min(window_->elapsedSeconds(), kMaxFrameDelta);
         engine_.step(shooting ? cmd.frameStep : static_cast<float>(std::max(real, 1e-4)));
         ++frame;
+        if (polled.focusLost) pauseBattle();
+        if (Input::getKeyDown(KeyCode::Escape)) back();
 
         BattleReport* report = flow.report();
         if (report != watched) {

@@ -31,7 +31,7 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
     float lineSpacing = 1.f;
-    // A soft dark shadow under the letters, so light text reads over the sea.
+    // A soft dark shadow under light letters, so they read over the sea (dark letters get none).
     bool shadow = true;
 
     void fields(FieldVisitor& v) override;

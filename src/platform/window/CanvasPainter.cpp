@@ -324,6 +324,8 @@ struct CanvasPainter::Impl {
         if (row == 1) top = r.yMax() - (r.height - layout.height) * 0.5f;
         if (row == 2) top = r.y + layout.height;
         const float shadow = std::max(1.f, size * 0.06f);
+        // A shadow helps light letters over the scene; under dark letters it only blurs them.
+        const bool castShadow = text.shadow && 0.299f * color.r + 0.587f * color.g + 0.114f * color.b > 0.5f;
         const ImU32 shadowCol = toImColor({0.f, 0.f, 0.f, color.a * 0.35f});
         const ImU32 col = toImColor(color);
         for (const TextLayout::Line& line : layout.lines) {
@@ -333,7 +335,7 @@ struct CanvasPainter::Impl {
             const ImVec2 p = toIm({x, top - line.top});
             const char* b = text.text.data() + line.begin;
             const char* e = text.text.data() + line.end;
-            if (text.shadow) dl.AddText(font, size, ImVec2(p.x + shadow, p.y + shadow), shadowCol, b, e);
+            if (castShadow) dl.AddText(font, size, ImVec2(p.x + shadow, p.y + shadow), shadowCol, b, e);
             dl.AddText(font, size, p, col, b, e);
         }
     }

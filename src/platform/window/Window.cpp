@@ -5,6 +5,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,6 +56,8 @@ struct Window::Impl {
     bool pointerDown = false;
     SDL_FingerID finger = -1;
     bool fingerActive = false;
+    bool focused = true;
+    bool paused = false;
 
     ~Impl() {
         if (pad) SDL_GameControllerClose(pad);
@@ -69,12 +72,41 @@ struct Window::Impl {
         if (pad) Log::info(std::string("gamepad connected: ") + SDL_GameControllerName(pad));
     }
 
-    void setPointer(GuiContext* gui, float x, float y, bool down) {
-        int w = 0, h = 0;
+    // Window units to drawable pixels, per axis.
+    Vec2 scale() const {
+        int w = 0, h = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(window, &w, &h);
-        Input::setPointerPosition(Vec2(x, static_cast<float>(h) - y));
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        return {w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.f,
+                h > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.f};
+    }
+
+    // (x, y) in window units from the top left.
+    void setPointer(GuiContext* gui, float x, float y, bool down) {
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        const Vec2 k = scale();
+        const Vec2 px{x * k.x, y * k.y};
+        Input::setPointerPosition(Vec2(px.x, static_cast<float>(dh) - px.y));
         Input::setPointerDown(down);
-        if (gui) gui->setPointer(Vec2(x, y), down);
+        if (gui) gui->setPointer(px, down);
+    }
+
+    void releaseHeldInput() {
+        for (int k = 1; k < kKeyCodeCount; ++k) Input::setKey(static_cast<KeyCode>(k), false);
+        if (pointerDown) {
+            pointerDown = false;
+            Input::setPointerDown(false);
+        }
+        fingerActive = false;
+    }
+
+    // Paused while unfocused or minimised; the engine hears each change once.
+    void updatePause(Engine& engine) {
+        const bool want = minimised || !focused;
+        if (want == paused) return;
+        paused = want;
+        engine.notifyPause(paused);
     }
 };
 
@@ -102,7 +134,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options.width, options.height, flags);
@@ -145,7 +177,7 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
                 const bool down = e.type == SDL_KEYDOWN;
-                if (e.key.keysym.sym == SDLK_ESCAPE && down) r.closeRequested = true;
+                if (e.key.keysym.sym == SDLK_F11 && down) setFullscreen(!fullscreen());
                 const KeyCode k = keyOf(e.key.keysym.sym);
                 if (k != KeyCode::None) Input::setKey(k, down);
                 break;
@@ -174,6 +206,7 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
                 if (!s.fingerActive || e.tfinger.fingerId != s.finger) break;
                 int w = 0, h = 0;
                 SDL_GetWindowSize(s.window, &w, &h);
+                if (!std::isfinite(e.tfinger.x) || !std::isfinite(e.tfinger.y)) break;
                 const bool down = e.type != SDL_FINGERUP;
                 if (!down) s.fingerActive = false;
                 s.pointerDown = down;
@@ -189,6 +222,22 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
                     Input::setGamepadAxis(GamepadAxis::LeftStickY, 0);
                 }
                 break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                const int b = e.cbutton.button;
+                if (b >= 0 && b < 20) Input::setKey(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b), down);
+                switch (b) {
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::setKey(KeyCode::UpArrow, down); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::setKey(KeyCode::DownArrow, down); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::setKey(KeyCode::LeftArrow, down); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::setKey(KeyCode::RightArrow, down); break;
+                    case SDL_CONTROLLER_BUTTON_BACK:
+                    case SDL_CONTROLLER_BUTTON_START: Input::setKey(KeyCode::Escape, down); break;
+                    default: break;
+                }
+                break;
+            }
             case SDL_CONTROLLERAXISMOTION: {
                 const float v = std::max(-1.f, static_cast<float>(e.caxis.value) / 32767.f);
                 // SDL's stick y grows downwards; the engine's grows upwards.
@@ -199,16 +248,30 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: Screen::setSize(drawableWidth(), drawableHeight()); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine.notifyFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: engine.notifyFocus(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (!s.focused) engine.notifyFocus(true);
+                        s.focused = true;
+                        s.updatePause(engine);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (s.focused) {
+                            engine.notifyFocus(false);
+                            r.focusLost = true;
+                        }
+                        s.focused = false;
+                        // Keys held while the focus leaves never report their release.
+                        s.releaseHeldInput();
+                        s.updatePause(engine);
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!s.minimised) engine.notifyPause(true);
+                        if (!s.minimised) r.focusLost = true;
                         s.minimised = true;
+                        s.updatePause(engine);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (s.minimised) engine.notifyPause(false);
                         s.minimised = false;
+                        s.updatePause(engine);
                         break;
                     case SDL_WINDOWEVENT_LEAVE:
                         if (gui && !s.pointerDown) gui->clearPointer();
@@ -270,6 +333,38 @@ bool Window::saveScreenshot(const std::string& path) const {
     const auto pixels = readPixels(w, h);
     if (pixels.empty()) return false;
     return stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
+}
+
+float Window::pixelScale() const {
+    return impl_->scale().y;
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::warning(std::string("cannot change fullscreen: ") + SDL_GetError());
+    Screen::setSize(drawableWidth(), drawableHeight());
+}
+
+void Window::setSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(impl_->window, width, height);
+    Screen::setSize(drawableWidth(), drawableHeight());
+}
+
+bool Window::setClipboardText(const std::string& text) {
+    if (text.find('\0') != std::string::npos) return false;
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string Window::clipboardText() {
+    char* t = SDL_GetClipboardText();
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
 }
 
 std::string Window::videoDriver() const {

@@ -11,8 +11,11 @@ class Engine;
 class GuiContext;
 
 // A desktop window with an OpenGL 3.3 core context. It turns the window's events into the engine's
-// input (keys, the first gamepad's left stick, the mouse or first touch as the pointer), the screen size
-// and the application notifications (focus, pause on minimise).
+// input (keys; the first gamepad's left stick, its d-pad as the arrow keys and its buttons as
+// JoystickButton0.. with the back and start buttons also reported as Escape; the mouse or the first
+// touch as the pointer, in drawable pixels, so a HiDPI window hits what it draws), the screen size and
+// the application notifications: losing the focus or being minimised pauses the application
+// (notifyFocus / notifyPause), getting it back resumes it. F11 switches to fullscreen and back.
 class Window {
 public:
     struct Options {
@@ -27,7 +30,8 @@ public:
     };
     // What the events of one poll asked for.
     struct PollResult {
-        bool closeRequested = false;  // the window was closed or Escape pressed
+        bool closeRequested = false;  // the window was closed
+        bool focusLost = false;       // the window lost the focus or was minimised during this poll
     };
 
     // Null (and `error` filled) when no video driver or no GL 3.3 context is available.
@@ -50,6 +54,16 @@ public:
     bool saveScreenshot(const std::string& path) const;
     // The video driver SDL picked ("x11", "wayland", "offscreen", ...).
     std::string videoDriver() const;
+
+    // Drawable pixels per window unit (above 1 on a HiDPI screen).
+    float pixelScale() const;
+    bool fullscreen() const;
+    // Resizes the window (window units) and the screen with it.
+    void setSize(int width, int height);
+    void setFullscreen(bool on);
+    // The system clipboard; false when it would not take the text.
+    static bool setClipboardText(const std::string& text);
+    static std::string clipboardText();
 
 private:
     struct Impl;
