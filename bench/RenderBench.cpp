@@ -90,6 +90,27 @@ private:
     std::string error_;
 };
 
+// The 3D part of the frame alone: every camera's culling, reflections and drawing, without the game's
+// update or the canvas, so the renderer's own growth with the world shows apart from theirs.
+void BM_WindowCamerasOnly(benchmark::State& state, std::size_t isles) {
+    bs::Window* win = window();
+    if (!win) {
+        state.SkipWithError("no window here (run under a display or Xvfb)");
+        return;
+    }
+    WindowBattle b(*win, isles);
+    if (!b.error().empty()) {
+        state.SkipWithError(b.error().c_str());
+        return;
+    }
+    b.step();
+    for (auto _ : state) {
+        for (bs::Camera* cam : bs::Camera::allCameras()) cam->render();
+        win->swapBuffers();
+    }
+    state.counters["isles"] = static_cast<double>(b.isleCount());
+}
+
 // Triangles the battle frame at the start draws (main camera and reflections), measured once.
 int battleTriangles(bs::Window& win) {
     static int count = -1;
@@ -168,8 +189,13 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(("BM_WindowBattleFrame/" + std::to_string(isles)).c_str(), BM_WindowBattleFrame, isles)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0);
+    for (std::size_t isles : {kIslesAtStart, kIslesAfterLongSail})
+        benchmark::RegisterBenchmark(("BM_WindowCamerasOnly/" + std::to_string(isles)).c_str(), BM_WindowCamerasOnly, isles)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
     benchmark::RegisterBenchmark("BM_WindowBareTriangles", BM_WindowBareTriangles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
     bench::compareRatio("BM_WindowBattleFrame/4000", "BM_WindowBattleFrame/90");
+    bench::compareRatio("BM_WindowCamerasOnly/4000", "BM_WindowCamerasOnly/90");
     bench::compareRatio("BM_WindowBattleFrame/90", "BM_WindowBareTriangles");
     return true;
 }();

@@ -87,13 +87,16 @@ struct RenderModule::Impl {
         p.set("uSkyTint", sky.getColor("_SkyTint", {0.28f, 0.49f, 0.78f, 1.f}));
         p.set("uHorizonColor", sky.getColor("_HorizonColor", {0.78f, 0.86f, 0.92f, 1.f}));
         p.set("uGroundColor", sky.getColor("_GroundColor", {0.36f, 0.45f, 0.52f, 1.f}));
-        glDisable(GL_DEPTH_TEST);
+        // Drawn after the opaque objects at the far plane, so only pixels nothing covers are shaded.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
     }
 
     void addBillboard(MeshData& m, const Vec3& c, const Vec3& right, const Vec3& up, float size, const Color& color) {
@@ -211,8 +214,6 @@ void RenderModule::drawCamera(Camera& cam, const CameraView& view) {
         case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case Camera::ClearFlags::Nothing: break;
     }
-    if (sky) s.drawSky(cam, view, *sky);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -279,6 +280,7 @@ void RenderModule::drawCamera(Camera& cam, const CameraView& view) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_CULL_FACE);
     (target ? stats_.offscreenObjectsDrawn : stats_.objectsDrawn) += drawn;
+    if (sky) s.drawSky(cam, view, *sky);
 
     MeshData fx;
     const Mat4 toWorld = glm::inverse(view.worldToCamera);
