@@ -4,13 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFile.h"
 
 extern char** environ;
 
@@ -80,11 +84,32 @@ std::string readFirstLine(const std::string& path) {
     return line;
 }
 
+// Without a home, the data dir is a folder of this user's own in the system's temporary folder. Others
+// can write there, so a folder or link planted under the expected name is never used: a fresh private
+// folder takes its place for this run.
+std::string privateTemporaryDataDir() {
+    std::string tmp = envOr("TMPDIR", nullptr, nullptr);
+    if (tmp.empty() || tmp[0] != '/') tmp = "/tmp";
+    const std::string dir = tmp + "/broadside-" + std::to_string(::geteuid());
+    std::string problem;
+    if (PrivateFile::ensurePrivateFolder(dir, problem)) return dir;
+    std::string pattern = dir + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) {
+        Log::warning("Application: the data dir " + dir + " cannot be used: " + problem + "; using " + pattern +
+                     " for this run");
+        return pattern;
+    }
+    Log::error("Application: the data dir " + dir + " cannot be used: " + problem +
+               ", and no private folder could be made in " + tmp);
+    return dir;
+}
+
 std::string defaultDataDir() {
     std::string base = envOr("XDG_DATA_HOME", nullptr, nullptr);
     if (base.empty()) {
-        std::string home = envOr("HOME", nullptr, nullptr);
-        base = home.empty() ? std::string("/tmp") : home + "/.local/share";
+        const std::string home = envOr("HOME", nullptr, nullptr);
+        if (home.empty()) return privateTemporaryDataDir();
+        base = home + "/.local/share";
     }
     return base + "/broadside";
 }
@@ -93,14 +118,15 @@ std::string loadOrMakeDeviceId(const std::string& dataDir) {
     std::string id = readFirstLine("/etc/machine-id");
     if (id.size() >= 16) return id;
     const std::string path = dataDir + "/device-id";
-    id = readFirstLine(path);
+    id = PrivateFile::readFirstLine(path).value_or(std::string());
     if (!id.empty()) return id;
     std::random_device rd;
     std::ostringstream os;
     os << std::hex;
     for (int i = 0; i < 4; ++i) os << rd();
     id = os.str();
-    std::ofstream(path) << id << '\n';
+    if (!PrivateFile::writeText(path, id + "\n"))
+        Log::warning("Application: cannot keep the device identifier in " + path + " (" + std::strerror(errno) + ")");
     return id;
 }
 
@@ -216,6 +242,12 @@ bool Application::openURL(const std::string& url) {
         Log::warning("Application.openURL: xdg-open is not available");
         return false;
     }
+    // xdg-open may wait for the browser; a thread of its own collects its exit so no zombie is left.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

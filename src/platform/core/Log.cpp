@@ -1,16 +1,21 @@
 #include "platform/core/Log.h"
 
 #include <execinfo.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+
+#include "platform/core/PrivateFile.h"
 
 namespace bs {
 namespace {
 
 struct LogState {
-    std::ofstream file;
+    std::FILE* file = nullptr;
     bool echo = true;
     Log::MessageEvent event;
     bool inCallback = false;
@@ -64,9 +69,9 @@ void Log::write(LogType type, std::string_view message) {
     if (s.echo) {
         std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
     }
-    if (s.file.is_open()) {
-        s.file << prefix << text << '\n';
-        s.file.flush();
+    if (s.file) {
+        std::fprintf(s.file, "%s%s\n", prefix, text.c_str());
+        std::fflush(s.file);
     }
     // A subscriber that logs from inside its handler must not recurse without end.
     if (s.inCallback) return;
@@ -82,8 +87,17 @@ Log::MessageEvent& Log::messageReceived() { return state().event; }
 
 void Log::setFile(const std::string& path) {
     LogState& s = state();
-    if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::out | std::ios::trunc);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    if (path.empty()) return;
+    // A link planted at the log's name is not followed, so the log cannot overwrite another file.
+    const int fd = PrivateFile::openForWriting(path);
+    if (fd >= 0) s.file = ::fdopen(fd, "w");
+    if (!s.file) {
+        const std::string why = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        write(LogType::Warning, "Log: cannot write the log file " + path + " (" + why + "); logging to stderr only");
+    }
 }
 
 void Log::setEchoToStderr(bool echo) { state().echo = echo; }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/storage/FileAside.h"
 
 namespace bs {
@@ -206,6 +207,15 @@ void PreferencesFile::put(std::string_view key, Value value) {
 
 void PreferencesFile::load() {
     std::error_code ec;
+    // A save killed between writing the temporary file and the rename leaves it behind; the file itself
+    // is still the last complete save.
+    const std::string stale = path_ + ".tmp";
+    if (std::filesystem::exists(std::filesystem::symlink_status(stale, ec))) {
+        if (::unlink(stale.c_str()) == 0)
+            Log::info("Preferences file " + path_ + ": removed " + stale + " left by an interrupted save");
+        else
+            Log::warning("Preferences file " + path_ + ": cannot remove " + stale + " (" + errnoText() + ")");
+    }
     if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) return;
 
     std::string problem;
@@ -289,7 +299,10 @@ bool PreferencesFile::save() {
 
 bool PreferencesFile::writeFile(const std::string& text, std::string& problem) const {
     const std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever stands at the temporary name (a leftover, or a link planted there) goes first; the new
+    // file is then made afresh, never through a link.
+    ::unlink(temp.c_str());
+    int fd = PrivateFile::openForWriting(temp, true);
     if (fd < 0) {
         problem = "cannot create " + temp + " (" + errnoText() + ")";
         return false;

@@ -124,6 +124,37 @@ TEST_F(StoragePreferencesFile, EntriesSurviveSaveAndLoad) {
     EXPECT_TRUE(log.errors().empty());
 }
 
+// A kill between writing the temporary file and the rename leaves it behind; the next open removes it
+// and reads the last complete save.
+TEST_F(StoragePreferencesFile, AStaleTemporaryFileIsRemovedAtTheNextOpen) {
+    {
+        PreferencesFile prefs(path);
+        prefs.setInt("coins", 7);
+        ASSERT_TRUE(prefs.save());
+    }
+    writeBytes(path + ".tmp", "{\"format\":1,\"entr");
+    PreferencesFile reopened(path);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+    EXPECT_EQ(reopened.getInt("coins"), 7);
+    EXPECT_TRUE(log.errors().empty());
+}
+
+// The folder may be shared: a link planted at the temporary name must not carry the save elsewhere.
+TEST_F(StoragePreferencesFile, SavingDoesNotWriteThroughALinkAtTheTemporaryName) {
+    const std::string victim = dir.file("victim");
+    writeBytes(victim, "keep");
+    PreferencesFile prefs(path);
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    prefs.setString("name", "captain");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(readBytes(victim), "keep");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    EXPECT_EQ(PreferencesFile(path).getString("name"), "captain");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "the saved file is the owner's only";
+}
+
 TEST_F(StoragePreferencesFile, DeletesReachTheFileOnSave) {
     PreferencesFile prefs(path);
     prefs.setInt("a", 1);
