@@ -253,6 +253,19 @@ TEST_F(Reflection, TheTextureIsRemadeOnlyWhenItsSizeChanges) {
     EXPECT_EQ(refl.reflectionTexture()->width(), 128);
     EXPECT_EQ(refl.mirrorCameraFor(cam), mirror) << "the mirror camera is kept across a new texture";
 
+    // Sizes outside what a texture can be are brought into range, and still made only once.
+    struct Size {
+        int asked, side;
+    } sizes[] = {{0, 1}, {-5, 1}, {1 << 30, bs::RenderTexture::kMaxSide}};
+    for (const Size& sz : sizes) {
+        refl.m_TextureSize = sz.asked;
+        cam.render();
+        const auto made = refl.reflectionTexture();
+        EXPECT_EQ(made->width(), sz.side) << sz.asked;
+        cam.render();
+        EXPECT_EQ(refl.reflectionTexture(), made) << sz.asked;
+    }
+
     // A second camera gets a mirror of its own.
     Camera& other = camera({50, 20, 0}, {0, 0, 0});
     other.render();
