@@ -47,7 +47,7 @@ Selectable::State Selectable::currentState() const {
     if (!isInteractable()) return State::Disabled;
     const UiModule* m = Engine::exists() ? Engine::current().module<UiModule>() : nullptr;
     if (!m) return State::Normal;
-    if (m->pressedHandler() == this) return m->pressIsOverHandler() ? State::Pressed : State::Highlighted;
+    if (m->pressedHandler() == this) return m->pressIsOverHandler() ? State::Pressed : State::Normal;
     if (m->hoveredHandler() == this && !m->pressActive()) return State::Highlighted;
     return State::Normal;
 }
