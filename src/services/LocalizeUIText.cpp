@@ -2,23 +2,27 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 #include "services/Localizator.h"
 #include "services/TextCase.h"
 
 void LocalizeUIText::fields(bs::FieldVisitor& v) {
     v.field("text", text);
+    v.field("dropdown", dropdown);
     v.field("register", register_);
     v.field("DropdownOptions", DropdownOptions);
 }
 
 void LocalizeUIText::awake() {
-    if (!DropdownOptions && !text) {
+    if (DropdownOptions) {
+        if (!dropdown) dropdown = getComponent<bs::Dropdown>();
+    } else if (!text) {
         text = getComponent<bs::Text>();
         // Untranslated keys never show: the label appears once it carries its translation.
         if (text) text->setEnabled(false);
     }
-    if (!text) bs::destroy(*this);
+    if (!text && !dropdown) bs::destroy(*this);
 }
 
 void LocalizeUIText::start() {
@@ -30,7 +34,7 @@ void LocalizeUIText::update() {
 }
 
 bool LocalizeUIText::TryTranslate() {
-    if (!text) {
+    if (!text && !dropdown) {
         bs::destroy(*this);
         return false;
     }
@@ -46,6 +50,11 @@ void LocalizeUIText::Translate() {
     if (text) {
         text->text = Format(Localizator::Localize(text->text), register_);
         text->setEnabled(true);
+    }
+    if (bs::Dropdown* d = dropdown.get()) {
+        for (std::string& option : d->options) option = Format(Localizator::Localize(option), register_);
+        if (bs::Text* caption = d->captionText.get())
+            caption->text = Format(Localizator::Localize(caption->text), register_);
     }
     bs::destroy(*this);
 }

@@ -7,16 +7,19 @@
 #include "platform/core/Ref.h"
 
 namespace bs {
+class Dropdown;
 class Text;
 }
 
 // Put on a text label: swaps the label's bracketed keys ("[play]") for their translations once the
-// localization table is loaded, changes the case as asked, and then removes itself.
+// localization table is loaded, changes the case as asked, and then removes itself. With
+// `DropdownOptions` it does the same to a drop-down list: every option, then the caption.
 class LocalizeUIText : public bs::Component {
 public:
     enum class Register { none = 0, upper = 1, lower = 2, title = 3 };
 
     bs::Ref<bs::Text> text;
+    bs::Ref<bs::Dropdown> dropdown;
     // "register" in content files.
     Register register_ = Register::none;
     bool DropdownOptions = false;
