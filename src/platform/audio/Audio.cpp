@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/audio/AudioOutputProbe.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/core/Log.h"
@@ -54,8 +55,13 @@ void Audio::start(AudioMode mode) {
         Log::info("Audio: sound is off (null audio backend)");
         return;
     }
-    state().backend.reset();
     std::string error;
+    if (mode == AudioMode::Auto && !AudioOutputProbe::fromEnvironment().outputMayOpen(error)) {
+        Log::warning("Audio: " + error + "; using the null audio backend");
+        install(std::make_unique<NullAudioBackend>());
+        return;
+    }
+    state().backend.reset();
     if (auto openal = OpenAlBackend::openDevice({}, &error)) {
         Log::info("Audio: OpenAL Soft on \"" + openal->deviceName() + "\"");
         install(std::move(openal));

@@ -16,7 +16,9 @@ enum class AudioMode { Auto, OpenAl, Null };
 class Audio {
 public:
     // Auto reads BROADSIDE_AUDIO ("null" or "openal"); anything else, or nothing, means OpenAL when a
-    // device opens. When OpenAL cannot open a device, a warning is logged and the null backend is used.
+    // device opens. When OpenAL cannot open a device, a warning is logged and the null backend is used;
+    // in Auto, a machine with no output at all (AudioOutputProbe) gets the null backend and the one
+    // warning without OpenAL being asked, so no library prints its own errors.
     static void start(AudioMode mode = AudioMode::Auto);
     static void shutdown();
 

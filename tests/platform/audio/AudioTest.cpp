@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "AudioTestSupport.h"
+#include "platform/audio/AudioOutputProbe.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/OpenAlBackend.h"
 
@@ -126,6 +127,28 @@ TEST(AudioStart, FallsBackToTheNullBackendWhenNoDeviceOpens) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("backend=null"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("using the null audio backend"), std::string::npos) << r.err;
+}
+
+// The machines this runs on have no sound card: the library noise a failing ALSA open prints must not
+// reach the user, only the one warning.
+TEST(AudioStart, NoOutputAtAllGivesTheNullBackendWithOneWarningAndNoLibraryNoise) {
+    TempDir dir;
+    AudioOutputProbe machine;
+    machine.home = machine.runtimeDir = machine.configHome = dir.path().string();
+    std::string why;
+    if (machine.outputMayOpen(why)) GTEST_SKIP() << "this machine has a sound card, server or configuration";
+    const std::string d = dir.path().string();
+    const auto r = runProbe(dir, {"which"}, {{"HOME", d}, {"XDG_RUNTIME_DIR", d}, {"XDG_CONFIG_HOME", d},
+                                             {"PULSE_SERVER", ""}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("backend=null"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("AL lib"), std::string::npos) << r.err;
+    std::istringstream lines(r.err);
+    std::string line;
+    int warnings = 0;
+    while (std::getline(lines, line)) warnings += line.find("using the null audio backend") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << r.err;
 }
 
 TEST(AudioStart, EnvironmentForcesTheNullBackend) {
