@@ -6,6 +6,8 @@
 
 #include "ShipWorld.h"
 #include "platform/core/math.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace shiptest {
 namespace {
@@ -146,6 +148,32 @@ TEST_F(ShipCoreTest, HitDealsTheDamageOnceToTheKindItWasFiredAt) {
     EXPECT_LT(bs::Time::time(), 0.75f) << "stopped by the bot, half way along the flight";
     world.runSeconds(2.f);
     EXPECT_EQ(health(bot), 85);
+}
+
+// A parked ball keeps its physics body switched off, so the world does not shrink and grow with every
+// volley, and the ball still hits when it is launched again.
+TEST_F(ShipCoreTest, BallParkedByAHitKeepsItsBodyAndHitsAgainOnTheNextLaunch) {
+    coreRecord->Scatter = 0.f;
+    bs::GameObject& bot = target(Types::Bot, {20.f, 0.f, 0.f}, 100, "Bot");
+    const bs::PhysicsWorld& physics = bs::PhysicsModule::find()->world();
+    ShipCore* first = nullptr;
+    std::size_t bodies = 0, shapes = 0;
+    for (int volley = 1; volley <= 3; ++volley) {
+        SCOPED_TRACE(volley);
+        ShipCore& ball = launch({0.f, 1.5f, 0.f}, {40.f, 1.f, 0.f}, 10, Types::Bot);
+        if (!first) {
+            first = &ball;
+            world.runFrames(1);
+            bodies = physics.bodyCount();
+            shapes = physics.shapeCount();
+        }
+        EXPECT_EQ(&ball, first) << "the one ball of the pool comes back";
+        ASSERT_TRUE(world.runUntil([&] { return !ball.gameObject().activeSelf(); }, 2.f));
+        EXPECT_EQ(health(bot), 100 - 10 * volley);
+        EXPECT_EQ(physics.bodyCount(), bodies) << "parked, not destroyed";
+        EXPECT_EQ(physics.shapeCount(), shapes);
+    }
+    EXPECT_EQ(PoolShipCores::Instance->shipCores.size(), 1u);
 }
 
 TEST_F(ShipCoreTest, SinkingBallDamagesNothing) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PhysicsScene.h"
 
 namespace bs::test {
@@ -100,6 +103,131 @@ TEST_F(PhysicsModuleTest, InactiveObjectIsOutOfContacts) {
     core.setActive(true);
     steps(1);
     EXPECT_EQ(heard(hull), Names{"Ball"});
+}
+
+// A pooled ball is switched off with its object and switched on where the object stands when it
+// comes back, so it neither touches anything meanwhile nor builds a new body.
+TEST_F(PhysicsModuleTest, PooledBallWaitsOnItsSwitchedOffBodyAndHitsAgainWhereItComesBack) {
+    GameObject& hull = ship("Ship", {0.f, 0.f, 0.f});
+    GameObject& core = ball("Ball", {-10.f, 0.f, 0.f}, {0.5f, 0.f, 0.f});
+    steps(40);
+    ASSERT_EQ(heard(hull), Names{"Ball"});
+    const std::size_t bodies = physics.world().bodyCount();
+    const std::size_t shapes = physics.world().shapeCount();
+
+    core.setActive(false);
+    EXPECT_EQ(physics.world().bodyCount(), bodies);
+    EXPECT_EQ(physics.world().shapeCount(), shapes);
+    EXPECT_EQ(core.getComponent<Rigidbody>()->velocity(), Vec3(0.f));
+    core.transform().setPosition({0.f, 0.f, 1.f});
+    steps(5);
+    EXPECT_EQ(heard(hull), Names{"Ball"}) << "an inactive ball touches nothing";
+    EXPECT_EQ(names(physics.overlapSphere({0.f, 0.f, 1.f}, 0.1f)), Names{"Ship"});
+
+    core.setActive(true);
+    steps(1);
+    EXPECT_EQ(heard(hull), (Names{"Ball", "Ball"})) << "back inside the ship, it enters at once";
+    EXPECT_EQ(heard(core), (Names{"Ship", "Ship"}));
+    EXPECT_EQ(physics.world().bodyCount(), bodies);
+    EXPECT_EQ(core.getComponent<SphereCollider>()->attachedRigidbody(), core.getComponent<Rigidbody>());
+
+    core.setActive(false);
+    world.engine().destroy(core);
+    steps(1);
+    EXPECT_EQ(physics.world().bodyCount(), bodies - 1);
+    EXPECT_EQ(physics.world().shapeCount(), shapes - 1);
+}
+
+// The body waiting switched off can go away or be switched off for good before the object comes back;
+// the collider then comes back as a static shape, and nothing is left behind when it goes.
+TEST_F(PhysicsModuleTest, ColliderOfAParkedBodyComesBackStaticWhenTheBodyIsGone) {
+    enum class Change { DestroyBody, DisableBody, DestroyCollider };
+    for (Change change : {Change::DestroyBody, Change::DisableBody, Change::DestroyCollider}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        GameObject& core = ball("Ball", {5.f, 0.f, 5.f});
+        steps(1);
+        core.setActive(false);
+        Rigidbody* rb = core.getComponent<Rigidbody>();
+        SphereCollider* sphere = core.getComponent<SphereCollider>();
+        switch (change) {
+            case Change::DestroyBody:
+                world.engine().destroy(*rb);
+                break;
+            case Change::DisableBody:
+                rb->setEnabled(false);
+                break;
+            case Change::DestroyCollider:
+                world.engine().destroy(*sphere);
+                break;
+        }
+        core.setActive(true);
+        steps(1);
+        const std::vector<Collider*> found = physics.overlapSphere({5.f, 0.f, 5.f}, 0.1f);
+        if (change == Change::DestroyCollider) {
+            EXPECT_TRUE(found.empty());
+            EXPECT_EQ(physics.world().shapeCount(), 0u);
+        } else {
+            EXPECT_EQ(names(found), Names{"Ball"});
+            EXPECT_EQ(sphere->attachedRigidbody(), nullptr);
+            EXPECT_EQ(physics.world().shapeCount(), 1u);
+        }
+        world.engine().destroy(core);
+        steps(1);
+        EXPECT_EQ(physics.world().shapeCount(), 0u);
+        EXPECT_EQ(physics.world().bodyCount(), 0u);
+    }
+}
+
+// Islands are spread over static bodies of a bounded size; those fill, empty and go in any order.
+TEST_F(PhysicsModuleTest, ManyStaticCollidersShareBoundedGroundsThatGoWhenEmpty) {
+    constexpr int kIsles = 150;
+    std::vector<GameObject*> isles;
+    for (int i = 0; i < kIsles; ++i)
+        isles.push_back(&island("Isle" + std::to_string(i), {4.f * static_cast<float>(i), 0.f, 0.f}, 1.f));
+    steps(1);
+    const std::size_t grounds = (kIsles + PhysicsModule::kShapesPerGround - 1) / PhysicsModule::kShapesPerGround;
+    EXPECT_EQ(physics.world().bodyCount(), grounds);
+    for (int i : {0, 63, 64, 149})
+        EXPECT_EQ(names(physics.overlapSphere({4.f * static_cast<float>(i), 0.f, 0.f}, 0.1f)),
+                  Names{"Isle" + std::to_string(i)});
+
+    // The oldest go first, as a world sailed for long is torn down.
+    for (int i = 0; i < 100; ++i) world.engine().destroy(*isles[static_cast<std::size_t>(i)]);
+    steps(1);
+    EXPECT_EQ(physics.world().shapeCount(), 50u);
+    EXPECT_LT(physics.world().bodyCount(), grounds) << "an emptied ground is released";
+    EXPECT_EQ(names(physics.overlapSphere({4.f * 120.f, 0.f, 0.f}, 0.1f)), Names{"Isle120"});
+    GameObject& late = island("Late", {-20.f, 0.f, 0.f}, 1.f);
+    steps(1);
+    EXPECT_EQ(names(physics.overlapSphere({-20.f, 0.f, 0.f}, 0.1f)), Names{"Late"});
+    for (int i = 100; i < kIsles; ++i) world.engine().destroy(*isles[static_cast<std::size_t>(i)]);
+    world.engine().destroy(late);
+    steps(1);
+    EXPECT_EQ(physics.world().shapeCount(), 0u);
+    EXPECT_EQ(physics.world().bodyCount(), 0u);
+}
+
+// Colliders leave the module's lists by index; those that stay must still be moved and reshaped,
+// also when the ones around them come back.
+TEST_F(PhysicsModuleTest, CollidersThatStayFollowMovesAndSettingsAfterOthersLeave) {
+    std::vector<GameObject*> isles;
+    for (int i = 0; i < 20; ++i)
+        isles.push_back(&island("Isle" + std::to_string(i), {10.f * static_cast<float>(i), 0.f, 0.f}, 1.f));
+    steps(1);
+    for (int i = 0; i < 20; i += 2) isles[static_cast<std::size_t>(i)]->getComponent<Collider>()->setEnabled(false);
+    steps(1);
+    isles[4]->getComponent<Collider>()->setEnabled(true);
+    isles[7]->transform().setPosition({0.f, 0.f, 50.f});
+    isles[9]->getComponent<SphereCollider>()->setRadius(3.f);
+    isles[4]->transform().setPosition({0.f, 0.f, -50.f});
+    steps(1);
+    EXPECT_EQ(names(physics.overlapSphere({0.f, 0.f, 50.f}, 0.1f)), Names{"Isle7"});
+    EXPECT_TRUE(physics.overlapSphere({70.f, 0.f, 0.f}, 0.1f).empty());
+    EXPECT_EQ(names(physics.overlapSphere({92.5f, 0.f, 0.f}, 0.1f)), Names{"Isle9"}) << "grown to 3";
+    EXPECT_EQ(names(physics.overlapSphere({0.f, 0.f, -50.f}, 0.1f)), Names{"Isle4"});
+    EXPECT_TRUE(physics.overlapSphere({20.f, 0.f, 0.f}, 0.1f).empty());
+    EXPECT_TRUE(physics.overlapSphere({60.f, 0.f, 0.f}, 0.1f).empty()) << "still disabled";
+    EXPECT_EQ(physics.overlapSphere({0.f, 0.f, 0.f}, 200.f).size(), 11u);
 }
 
 // A ball that reacts to its first hit in the one step where it touches two ships.

@@ -442,6 +442,82 @@ TEST_F(PhysicsWorldTest, BodyShapesFollowMovesRemovalsAndDisabledShapes) {
     EXPECT_EQ(world.shapeCount(), 1u);
 }
 
+// Shapes leave a body by swapping the last one into their place, so every order of removal must leave
+// the others known, on the right body and destroyed with it.
+TEST_F(PhysicsWorldTest, ShapesLeaveABodyInAnyOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int> removed;
+    };
+    for (const Case& c : {Case{"first", {0}}, Case{"last", {5}}, Case{"first to last", {0, 1, 2, 3, 4, 5}},
+                          Case{"last to first", {5, 4, 3, 2, 1, 0}}, Case{"alternate", {1, 3, 0, 5}},
+                          Case{"middle out", {2, 3, 1, 4}}}) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        BodyDef def;
+        const BodyId ground = w.createBody(def);
+        def.type = BodyType::Dynamic;
+        const BodyId other = w.createBody(def);
+        std::vector<ShapeId> shapes;
+        for (int i = 0; i < 6; ++i) {
+            ShapeDef sd;
+            sd.geometry.center = {10.f * static_cast<float>(i), 0.f};
+            shapes.push_back(w.createShape(ground, sd));
+        }
+        std::vector<ShapeId> kept = shapes;
+        for (int i : c.removed) {
+            const ShapeId s = shapes[static_cast<std::size_t>(i)];
+            if (i % 2 == 0) {
+                w.destroyShape(s);
+            } else {
+                w.setShapeBody(s, other);
+            }
+            std::erase(kept, s);
+        }
+        EXPECT_EQ(w.bodyShapes(ground), kept);
+        EXPECT_EQ(w.bodyShapeCount(ground), kept.size());
+        for (ShapeId s : kept) EXPECT_EQ(w.shapeBody(s), ground);
+        w.destroyBody(ground);
+        for (ShapeId s : kept) EXPECT_FALSE(w.hasShape(s));
+        EXPECT_EQ(w.shapeCount(), w.bodyShapeCount(other));
+    }
+}
+
+TEST_F(PhysicsWorldTest, SwitchedOffBodyKeepsItsShapesOutOfContactsAndQueries) {
+    BodyId ship = body(BodyType::Dynamic, {0, 0});
+    ShapeId hull = box(ship, {2, 6});
+    BodyId ball = body(BodyType::Kinematic, {0, 0});
+    ShapeId core = circle(ball, 0.25f, true);
+    world.step(kStep);
+    ASSERT_EQ(world.takeContacts().size(), 1u);
+
+    world.setBodyEnabled(ball, false);
+    EXPECT_FALSE(world.bodyEnabled(ball));
+    EXPECT_TRUE(world.hasShape(core));
+    EXPECT_EQ(world.bodyShapes(ball), std::vector<ShapeId>{core});
+    EXPECT_EQ(world.overlapCircle({0, 0}, 0.5f), std::vector<ShapeId>{hull});
+    world.setTransform(ball, {0.5f, 1.f}, 0.f);
+    run(5);
+    EXPECT_TRUE(world.takeContacts().empty()) << "moved while switched off, it touches nothing";
+
+    world.setBodyEnabled(ball, true);
+    world.step(kStep);
+    EXPECT_EQ(world.takeContacts().size(), 1u) << "switched on inside the ship: a new enter";
+    EXPECT_EQ(world.overlapCircle({0.5f, 1.f}, 0.1f), (std::vector<ShapeId>{hull, core}));
+    EXPECT_EQ(world.position(ball), Vec2(0.5f, 1.f));
+
+    world.setBodyEnabled(ship, false);
+    run(100);
+    world.setBodyEnabled(ship, true);
+    world.setTransform(ship, {0.f, 0.f}, 0.f);
+    world.step(kStep);
+    EXPECT_EQ(world.takeContacts().size(), 1u) << "the ship's own shapes come back too";
+    world.destroyBody(ball);
+    EXPECT_FALSE(world.hasShape(core));
+    world.setBodyEnabled(ball, true);
+    EXPECT_FALSE(world.bodyEnabled(ball));
+}
+
 TEST_F(PhysicsWorldTest, FrozenAxesCanBeLiftedAndFrozenBodiesDestroyed) {
     BodyId gone = body(BodyType::Dynamic, {-5, 0});
     box(gone, {1, 1});
