@@ -33,6 +33,12 @@ struct KeyboardAxis {
     float smoothed = 0;
 };
 
+struct TouchState {
+    long long id = 0;
+    Vec2 position{0.f};
+    bool held = false, pendingDown = false, pendingUp = false;
+};
+
 struct InputState {
     std::array<KeyState, kKeyCodeCount> keys{};
     std::array<KeyboardAxis, 2> axes{{
@@ -53,6 +59,8 @@ struct InputState {
     bool pointerHeld = false, pointerPendingDown = false, pointerPendingUp = false;
     bool pointerDown = false, pointerUp = false;
     Vec3 acceleration{0};
+    std::vector<TouchState> touchStates;
+    std::vector<Input::Touch> touches;
 };
 
 InputState& st() {
@@ -196,6 +204,27 @@ bool Input::pointerReleased() {
     return st().pointerUp;
 }
 
+void Input::setTouch(long long id, Vec2 p, bool down) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    InputState& s = st();
+    auto it = std::find_if(s.touchStates.begin(), s.touchStates.end(), [id](const TouchState& t) { return t.id == id; });
+    if (it == s.touchStates.end()) {
+        if (!down) return;
+        // More fingers than a hand has are noise.
+        if (s.touchStates.size() >= 10) return;
+        s.touchStates.push_back({id, p, false, false, false});
+        it = s.touchStates.end() - 1;
+    }
+    it->position = p;
+    if (down && !it->held) it->pendingDown = true;
+    if (!down && it->held) it->pendingUp = true;
+    it->held = down;
+}
+
+const std::vector<Input::Touch>& Input::touches() {
+    return st().touches;
+}
+
 Vec3 Input::acceleration() {
     return st().acceleration;
 }
@@ -213,6 +242,15 @@ void Input::beginFrame(float realDelta) {
     s.pointerDown = s.pointerPendingDown;
     s.pointerUp = s.pointerPendingUp;
     s.pointerPendingDown = s.pointerPendingUp = false;
+
+    s.touches.clear();
+    for (TouchState& t : s.touchStates) {
+        if (t.held || t.pendingDown || t.pendingUp) s.touches.push_back({t.id, t.position, t.pendingDown, t.pendingUp});
+        t.pendingDown = t.pendingUp = false;
+    }
+    s.touchStates.erase(std::remove_if(s.touchStates.begin(), s.touchStates.end(),
+                                       [](const TouchState& t) { return !t.held; }),
+                        s.touchStates.end());
 
     const float dt = std::max(realDelta, 0.f);
     for (KeyboardAxis& a : s.axes) {

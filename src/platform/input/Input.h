@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/input/KeyCode.h"
@@ -25,8 +26,18 @@ enum class GamepadAxis { LeftStickX = 0, LeftStickY = 1 };
 // exactly on the frame after which the key went down, even if it was released again before the frame.
 //
 // Screen positions are in pixels from the bottom left corner of the screen, y up.
+//
+// Besides the pointer (the mouse or the first finger) further fingers are touches of their own, each
+// with an id, so a second finger can press a button while the first holds the on-screen stick.
 class Input {
 public:
+    struct Touch {
+        long long id = 0;
+        Vec2 position{0.f};
+        bool began = false;  // went down before this frame
+        bool ended = false;  // went up before this frame (its last position)
+    };
+
     static float getAxis(std::string_view name);
     static float getAxisRaw(std::string_view name);
 
@@ -54,6 +65,11 @@ public:
     static bool pointerHeld();
     static bool pointerPressed();   // went down before this frame
     static bool pointerReleased();  // went up before this frame
+
+    // A finger other than the pointer: down, moved (down again at a new place) or lifted.
+    static void setTouch(long long id, Vec2 screenPosition, bool down);
+    // The frame's touches: those held and those lifted since the last frame.
+    static const std::vector<Touch>& touches();
 
     // The device's acceleration in g; (0, 0, 0) on machines without a sensor.
     static Vec3 acceleration();

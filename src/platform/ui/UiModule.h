@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/EngineModule.h"
 #include "platform/core/Ref.h"
 #include "platform/core/math.h"
@@ -12,7 +14,8 @@ class Component;
 // pointer handler of the topmost raycast target under the pointer (nothing when that target has no
 // handler: a backdrop swallows it), the handler gets a drag every frame while the pointer is held, and
 // the release; the click follows when the release is over the same handler. It also keeps the handler
-// under the pointer (hovered), which controls show as their highlighted state.
+// under the pointer (hovered), which controls show as their highlighted state. Every further finger
+// (Input::touches) is routed the same way on its own, so two controls can be held at once.
 class UiModule : public EngineModule {
 public:
     void sampleInput() override;
@@ -27,8 +30,17 @@ public:
     Component* hoveredHandler() const;
 
 private:
+    struct TouchPress {
+        long long id = 0;
+        RefBase handler;
+        Vec2 pressPosition{0.f};
+        Vec2 lastPosition{0.f};
+    };
+
     void press(Vec2 p);
     void release(Vec2 p);
+    void routeTouches();
+    std::vector<TouchPress> touchPresses_;
 
     bool pressActive_ = false;
     RefBase pressed_;

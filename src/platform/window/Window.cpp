@@ -58,6 +58,11 @@ struct Window::Impl {
     bool fingerActive = false;
     bool focused = true;
     bool paused = false;
+    // The right stick moves the pointer and the A button presses it, so a gamepad reaches every button.
+    Vec2 rightStick{0.f};
+    Vec2 cursor{-1.f};
+    bool padPressing = false;
+    Uint64 cursorCounter = 0;
 
     ~Impl() {
         if (pad) SDL_GameControllerClose(pad);
@@ -90,6 +95,27 @@ struct Window::Impl {
         Input::setPointerPosition(Vec2(px.x, static_cast<float>(dh) - px.y));
         Input::setPointerDown(down);
         if (gui) gui->setPointer(px, down);
+    }
+
+    void moveCursor(GuiContext* gui) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = cursorCounter ? static_cast<double>(now - cursorCounter) / static_cast<double>(SDL_GetPerformanceFrequency()) : 0.0;
+        cursorCounter = now;
+        const float length = glm::length(rightStick);
+        if (length < 0.2f || dt <= 0.0) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (cursor.x < 0.f) {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            cursor = {static_cast<float>(mx), static_cast<float>(my)};
+        }
+        // Across the window's height in about a second at full tilt.
+        const float speed = static_cast<float>(h) * (length - 0.2f) / 0.8f;
+        cursor += rightStick / length * speed * static_cast<float>(std::min(dt, 0.1));
+        cursor = glm::clamp(cursor, Vec2(0.f), Vec2(static_cast<float>(w - 1), static_cast<float>(h - 1)));
+        SDL_WarpMouseInWindow(window, static_cast<int>(cursor.x), static_cast<int>(cursor.y));
+        setPointer(gui, cursor.x, cursor.y, pointerDown);
     }
 
     void releaseHeldInput() {
@@ -184,6 +210,7 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
             }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                s.cursor = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
                 s.setPointer(gui, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), s.pointerDown);
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -198,16 +225,23 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // The first finger down is the pointer until it lifts.
+                // The first finger down is the pointer until it lifts; the others are touches.
                 if (e.type == SDL_FINGERDOWN && !s.fingerActive) {
                     s.fingerActive = true;
                     s.finger = e.tfinger.fingerId;
                 }
-                if (!s.fingerActive || e.tfinger.fingerId != s.finger) break;
                 int w = 0, h = 0;
                 SDL_GetWindowSize(s.window, &w, &h);
                 if (!std::isfinite(e.tfinger.x) || !std::isfinite(e.tfinger.y)) break;
                 const bool down = e.type != SDL_FINGERUP;
+                if (!s.fingerActive || e.tfinger.fingerId != s.finger) {
+                    int dw = 0, dh = 0;
+                    SDL_GL_GetDrawableSize(s.window, &dw, &dh);
+                    Input::setTouch(static_cast<long long>(e.tfinger.fingerId),
+                                    Vec2(e.tfinger.x * static_cast<float>(dw), (1.f - e.tfinger.y) * static_cast<float>(dh)),
+                                    down);
+                    break;
+                }
                 if (!down) s.fingerActive = false;
                 s.pointerDown = down;
                 s.setPointer(gui, e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h), down);
@@ -220,6 +254,7 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
                     s.pad = nullptr;
                     Input::setGamepadAxis(GamepadAxis::LeftStickX, 0);
                     Input::setGamepadAxis(GamepadAxis::LeftStickY, 0);
+                    s.rightStick = Vec2(0.f);
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
@@ -227,6 +262,14 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
                 const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
                 const int b = e.cbutton.button;
                 if (b >= 0 && b < 20) Input::setKey(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b), down);
+                if (b == SDL_CONTROLLER_BUTTON_A && down != s.padPressing) {
+                    s.padPressing = down;
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    if (s.cursor.x < 0.f) s.cursor = {static_cast<float>(mx), static_cast<float>(my)};
+                    s.pointerDown = down;
+                    s.setPointer(gui, s.cursor.x, s.cursor.y, down);
+                }
                 switch (b) {
                     case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::setKey(KeyCode::UpArrow, down); break;
                     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::setKey(KeyCode::DownArrow, down); break;
@@ -243,6 +286,8 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
                 // SDL's stick y grows downwards; the engine's grows upwards.
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Input::setGamepadAxis(GamepadAxis::LeftStickX, v);
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Input::setGamepadAxis(GamepadAxis::LeftStickY, -v);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) s.rightStick.x = v;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) s.rightStick.y = v;
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -282,6 +327,7 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
             default: break;
         }
     }
+    s.moveCursor(gui);
     return r;
 }
 

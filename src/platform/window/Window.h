@@ -12,8 +12,9 @@ class GuiContext;
 
 // A desktop window with an OpenGL 3.3 core context. It turns the window's events into the engine's
 // input (keys; the first gamepad's left stick, its d-pad as the arrow keys and its buttons as
-// JoystickButton0.. with the back and start buttons also reported as Escape; the mouse or the first
-// touch as the pointer, in drawable pixels, so a HiDPI window hits what it draws), the screen size and
+// JoystickButton0.. with the back and start buttons also reported as Escape, its right stick moving the
+// mouse pointer and its A button pressing it; the mouse or the first touch as the pointer and further
+// fingers as touches, in drawable pixels, so a HiDPI window hits what it draws), the screen size and
 // the application notifications: losing the focus or being minimised pauses the application
 // (notifyFocus / notifyPause), getting it back resumes it. F11 switches to fullscreen and back.
 class Window {
