@@ -150,7 +150,9 @@ double JsonNode::asDouble(double fallback) const {
 
 float JsonNode::asFloat(float fallback) const {
     std::optional<double> v = getDouble();
-    return v ? static_cast<float>(*v) : fallback;
+    // A double beyond the range of a float has no float value: converting it is undefined.
+    if (!v || std::fabs(*v) > static_cast<double>(std::numeric_limits<float>::max())) return fallback;
+    return static_cast<float>(*v);
 }
 
 std::string JsonNode::dump(int indent) const {

@@ -54,6 +54,7 @@ public:
     std::int32_t asInt(std::int32_t fallback = 0) const;
     std::int64_t asInt64(std::int64_t fallback = 0) const;
     double asDouble(double fallback = 0.0) const;
+    // A number beyond the range of a float reads as the fallback.
     float asFloat(float fallback = 0.0f) const;
 
     // The node as JSON text: compact with indent < 0, else pretty-printed. A string keeps its quotes.

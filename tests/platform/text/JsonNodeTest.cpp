@@ -93,6 +93,10 @@ TEST(JsonNodeTest, TypedReadsFallBackOnOtherTypes) {
     EXPECT_TRUE(root["s"].asBool(true));
     EXPECT_EQ(root["s"].asInt(3), 3);
     EXPECT_EQ(root["n"].asFloat(0.0f), 1.5f);
+    const JsonTree big = JsonTree::fromText(R"([1e300, -1e300, 3.4e38])");
+    EXPECT_EQ(big.root()[0].asFloat(7.f), 7.f);
+    EXPECT_EQ(big.root()[1].asFloat(7.f), 7.f);
+    EXPECT_FLOAT_EQ(big.root()[2].asFloat(7.f), 3.4e38f);
     EXPECT_EQ(root["b"].asDouble(4.0), 4.0);
     EXPECT_TRUE(root["n"].isNumber());
     EXPECT_FALSE(root["n"].isInteger());
