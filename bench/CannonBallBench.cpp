@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,10 @@
 #include "battle/SpawnBots.h"
 #include "battle/SpawnIsles.h"
 #include "battle/TriggerSpawnIsle.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/AssetDatabase.h"
 
 namespace {
@@ -147,7 +154,71 @@ void cannonBallFrame(benchmark::State& state, std::size_t balls) {
     state.counters["game_ms"] = 1e3 * (bs::Time::timeAsDouble() - gameStart) / static_cast<double>(state.iterations());
 }
 
+// An engine with physics alone and `isles` static colliders on a line, as a long-sailed world holds them.
+class IsleField {
+public:
+    explicit IsleField(std::size_t isles) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "broadside-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        dir_ = tmpl;
+        bs::Log::setEchoToStderr(false);
+        bs::Engine::Config cfg;
+        cfg.dataDir = dir_;
+        cfg.logToFile = false;
+        engine_ = std::make_unique<bs::Engine>(cfg);
+        bs::Physics::install(*engine_);
+        for (std::size_t i = 0; i < isles; ++i) {
+            bs::GameObject& go = engine_->createGameObject("Isle");
+            go.transform().setPosition({3.f * static_cast<float>(i), 0.f, 0.f});
+            // Sized before it joins the world, as the content loader does.
+            go.setActive(false);
+            go.addComponent<bs::SphereCollider>().setRadius(1.f);
+            go.setActive(true);
+            isles_.push_back(&go);
+        }
+        engine_->step(0.02f);
+    }
+    ~IsleField() {
+        engine_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    IsleField(const IsleField&) = delete;
+    IsleField& operator=(const IsleField&) = delete;
+
+    // The oldest `count` islands go, oldest first, and the frame ends.
+    void destroyOldest(std::size_t count) {
+        for (std::size_t i = 0; i < count && i < isles_.size(); ++i) engine_->destroy(*isles_[i]);
+        engine_->step(0.02f);
+    }
+
+private:
+    std::string dir_;
+    std::unique_ptr<bs::Engine> engine_;
+    std::vector<bs::GameObject*> isles_;
+};
+
+// The same 1,000 islands torn down out of a world of `isles`: the time per iteration is the same for
+// every size when taking a static collider out of the world does not depend on how many there are.
+void staticTeardown(benchmark::State& state, std::size_t isles) {
+    constexpr std::size_t kRemoved = 1000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto field = std::make_unique<IsleField>(isles);
+        state.ResumeTiming();
+        field->destroyOldest(kRemoved);
+        state.PauseTiming();
+        field.reset();
+        state.ResumeTiming();
+    }
+}
+
 const bool kRegistered = [] {
+    for (std::size_t isles : {std::size_t{1000}, std::size_t{8000}})
+        benchmark::RegisterBenchmark(("BM_StaticTeardown/" + std::to_string(isles)).c_str(), staticTeardown, isles)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+    bench::compareRatio("BM_StaticTeardown/8000", "BM_StaticTeardown/1000");
     for (std::size_t balls : {std::size_t{0}, std::size_t{40}, std::size_t{400}})
         benchmark::RegisterBenchmark(("BM_CannonBallFrame/" + std::to_string(balls)).c_str(), cannonBallFrame,
                                      balls)
