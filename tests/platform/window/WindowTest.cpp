@@ -11,6 +11,8 @@
 #include "app/Autopilot.h"
 #include "app/GameTypes.h"
 #include "battle/FindPlayer.h"
+#include "battle/SpawnIsles.h"
+#include "battle/TriggerSpawnIsle.h"
 #include "platform/core/Engine.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/render/Camera.h"
@@ -164,6 +166,34 @@ TEST_F(WindowTest, BattleShowsSeaShipAndHud) {
     EXPECT_GT(p.share(24, 20, 284, 76, isWhite), 0.01) << "no score text at the top left";
     EXPECT_GT(p.share(440, 32, 840, 50, [](int r, int g, int b) { return !isWater(r, g, b) || (r < 40 && b < 110); }), 0.9)
         << "no progress bar at the top";
+}
+
+TEST_F(WindowTest, IslandsLaidFarAwayAddNothingToTheFrame) {
+    ASSERT_TRUE(world->loadScene("Game"));
+    auto* isles = world->engine().findObjectOfType<SpawnIsles>();
+    ASSERT_NE(isles, nullptr);
+    ASSERT_TRUE(world->runUntil([&] { return FindPlayer::Find() && isles->SpawnObjects.size() >= 90; }, 10.f));
+    frame();
+    const int drawnAtStart = render->lastFrame().objectsDrawn;
+    const int reflectedAtStart = render->lastFrame().offscreenObjectsDrawn;
+    ASSERT_GT(drawnAtStart, 0);
+
+    // Blocks ring after ring around the first one, as a long sail lays them.
+    TriggerSpawnIsle* origin = nullptr;
+    for (TriggerSpawnIsle* block : world->engine().findObjectsOfType<TriggerSpawnIsle>())
+        if (bs::math::magnitude(block->transform().position()) < 1.f) origin = block;
+    ASSERT_NE(origin, nullptr);
+    const float side = origin->transform().localScale().x;
+    for (int ring = 3; ring <= 9; ++ring)
+        for (int i = -ring; i <= ring; ++i)
+            for (int j = -ring; j <= ring; ++j)
+                if (std::abs(i) == ring || std::abs(j) == ring)
+                    origin->SpawnTrigger({side * static_cast<float>(i), 0, side * static_cast<float>(j)});
+    ASSERT_GT(isles->SpawnObjects.size(), 2000u);
+    const Pixels p = frame("long-sail");
+    EXPECT_EQ(render->lastFrame().objectsDrawn, drawnAtStart);
+    EXPECT_EQ(render->lastFrame().offscreenObjectsDrawn, reflectedAtStart);
+    EXPECT_GT(p.share(0, 0, p.width, p.height, isWater), 0.5);
 }
 
 TEST_F(WindowTest, EmptySceneIsTheCameraBackgroundAndScreenshotsAreWritten) {
