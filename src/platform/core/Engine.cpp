@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/core/Application.h"
@@ -71,7 +72,8 @@ EngineModule& Engine::addModule(std::unique_ptr<EngineModule> m) {
 void Engine::step(float realDelta) {
     Time::State& t = Time::state();
     ++t.frameCount;
-    if (realDelta < 0) realDelta = 0;
+    // A host clock that goes backwards or yields NaN or infinity must not poison game and real time.
+    if (!(realDelta >= 0.f) || !std::isfinite(realDelta)) realDelta = 0;
     t.unscaledDeltaTime = realDelta;
     t.unscaledTime += realDelta;
     t.realtime += realDelta;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,22 @@ TEST_F(RoutineTest, InvokeAndInvokeRepeatingUseGameTime) {
     world.runFrames(5);
     EXPECT_EQ(repeated, 3);
     EXPECT_FALSE(host.isInvoking());
+}
+
+TEST_F(RoutineTest, AHostDeltaThatIsNotANumberOrBackwardsCountsAsNoTime) {
+    host.startRoutine(waitGame(trace, 0.25f));
+    host.startRoutine(waitReal(trace, 0.25f));
+    const double game = Time::timeAsDouble(), real = Time::realtimeAsDouble();
+    for (float bad : {std::nanf(""), -1.f, std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        world.engine().step(bad);
+        EXPECT_EQ(Time::timeAsDouble(), game) << bad;
+        EXPECT_EQ(Time::realtimeAsDouble(), real) << bad;
+        EXPECT_EQ(Time::deltaTime(), 0.f) << bad;
+    }
+    EXPECT_EQ(trace.steps, std::vector<std::string>{"begin"});
+    world.runFrames(3);
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"begin", "game 7", "real 7"}));
 }
 
 }  // namespace
