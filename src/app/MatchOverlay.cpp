@@ -5,10 +5,13 @@
 #include "battle/StateGame.h"
 #include "platform/core/Engine.h"
 #include "platform/gui/GUI.h"
+#include "screens/GameUIController.h"
 
 const char* MatchOverlay::heading() {
     // The match state outlives the battle; the band belongs to the battle scene only.
     if (!bs::Engine::exists() || !bs::Engine::current().findObjectOfType<ProgressController>()) return nullptr;
+    // A battle with the screens' own win and lose panels shows the outcome there.
+    if (bs::Engine::current().findObjectOfType<GameUIController>()) return nullptr;
     switch (StateGame::CurrentState) {
         case StateGame::Stats::Win: return "Victory!";
         case StateGame::Stats::Lose: return "Defeat";
