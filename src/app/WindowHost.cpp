@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Autopilot.h"
 #include "app/BattleReport.h"
@@ -77,6 +78,16 @@ bool WindowHost::pauseBattle() {
 std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, const CommandLine& cmd) {
     std::string error;
     Window::Options options;
+    // A window of another shape (a phone's, say) without a screen of that size: "720x1480".
+    if (const char* size = std::getenv("BROADSIDE_WINDOW_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 160 && h >= 160 && w <= 8192 && h <= 8192) {
+            options.width = w;
+            options.height = h;
+        } else {
+            Log::warning(std::string("BROADSIDE_WINDOW_SIZE is not WIDTHxHEIGHT: ") + size);
+        }
+    }
     options.allowOffscreen = !cmd.screenshot.empty();
     options.vsync = cmd.screenshot.empty();
     auto window = Window::open(options, error);

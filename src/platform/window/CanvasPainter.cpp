@@ -147,6 +147,14 @@ struct CanvasPainter::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.sprite->width, t.sprite->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
+        // A nine-sliced edge is squeezed along one axis only; anisotropic filtering keeps the other
+        // axis sharp instead of blurring the whole piece down to a smaller mip level.
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+            GLfloat most = 1.f;
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(most, 8.f));
+        }
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
         return &t;
     }
