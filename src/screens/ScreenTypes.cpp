@@ -10,7 +10,6 @@
 #include "screens/FixIphoneX.h"
 #include "screens/ForcePauseIOS.h"
 #include "screens/GameUIController.h"
-#include "screens/LoadSceneButton.h"
 #include "screens/MenuUIController.h"
 #include "screens/NoInternetPanel.h"
 #include "screens/PlayClick.h"
@@ -24,7 +23,6 @@ void registerScreenTypes() {
     if (done) return;
     done = true;
     auto& types = bs::TypeRegistry::instance();
-    types.add<LoadSceneButton>("LoadSceneButton");
     types.add<MenuUIController>("MenuUIController");
     types.add<ControllerChangeLevel>("ControllerChangeLevel");
     types.add<ButtonSound>("ButtonSound");

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "screens/BlackBack.h"
 #include "screens/WinPanel.h"
+#include "platform/ui/BackButton.h"
+#include "screens/MenuUIController.h"
 #include "sdk/bridge/PauseController.h"
 
 namespace {
@@ -256,6 +258,33 @@ TEST_F(GameScreens, ThePausePanelsPrivacyLinkWithoutAnAddressShowsTheNoInternetN
     ASSERT_TRUE(world->press("Canvas/PausePanel/PrivacyButton"));
     EXPECT_TRUE(log.contains("OnPrivacy"));
     EXPECT_TRUE(shown("NoInternetPanel/Notice"));
+}
+
+// What the Escape key and a gamepad's back button do in the window: the topmost back button, else the
+// battle's pause button.
+TEST_F(GameScreens, TheBackKeyClosesWhatIsOnTopAndPausesARunningBattle) {
+    start();
+    EXPECT_FALSE(bs::BackButton::pressTopmost()) << "nothing to close in the bare menu";
+    ASSERT_TRUE(world->press("Canvas/SettingsButton"));
+    world->runFrames(2);
+    MenuUIController::OnNoInternet.raise();
+    world->runFrames(1);
+    ASSERT_TRUE(bs::BackButton::pressTopmost());
+    EXPECT_FALSE(shown("NoInternetPanel/Notice")) << "the notice on top goes first";
+    EXPECT_TRUE(shown("Canvas/SettingsPanel"));
+    ASSERT_TRUE(bs::BackButton::pressTopmost());
+    EXPECT_FALSE(shown("Canvas/SettingsPanel"));
+    world->runSeconds(0.5f);
+
+    playBattle();
+    EXPECT_FALSE(bs::BackButton::pressTopmost());
+    ASSERT_TRUE(bs::BackButton::pressObjectWith("ButtonPause"));
+    EXPECT_EQ(StateGame::CurrentState, Stats::Pause);
+    world->runSeconds(0.3f);
+    ASSERT_TRUE(bs::BackButton::pressTopmost());
+    EXPECT_FALSE(shown("Canvas/PausePanel"));
+    world->runSeconds(0.3f);
+    EXPECT_EQ(StateGame::CurrentState, Stats::Game);
 }
 
 }  // namespace
