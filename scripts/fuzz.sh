@@ -20,6 +20,11 @@ if ! cmake --build "$build" --target help | grep -q '^fuzz_all'; then
 fi
 cmake --build "$build" --target fuzz_all -j"$(nproc)"
 
+# The targets that read files write their inputs into a folder of this run, removed afterwards.
+export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+trap 'rm -rf "$TMPDIR"' EXIT
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
