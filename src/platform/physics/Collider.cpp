@@ -50,7 +50,7 @@ void Collider::setCenter(const Vec3& c) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (shape_) return attached_.get();
+    if (shape_ && !parked_) return attached_.get();
     return getComponentInParent<Rigidbody>();
 }
 
