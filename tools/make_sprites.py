@@ -7,6 +7,9 @@ Every sprite is drawn from signed-distance shapes (rounded rectangles, circles, 
 with one pixel of anti-aliasing, in one palette, and written as an 8-bit RGBA PNG with the standard
 library (zlib). Nothing is random, so the output is the same bytes on every run.
 
+It also draws the console's two check-box pictures, Image/checkbox_true.png and
+Image/checkbox_false.png (200 x 200), which the console loads as raw image resources.
+
 Besides the pictures it writes sprites.json: for each sprite its size in pixels and, for the ones
 meant to be nine-sliced (buttons, panels, bars, boxes), the border in pixels as
 [left, bottom, right, top]; the corners inside the border keep their size and the middle stretches.
@@ -378,6 +381,21 @@ def stick_handle(c):
     c.fill(stroke(circle(32, 32, 26), 3), BLUE, 0.9)
 
 
+def checkbox(ticked):
+    def draw(c):
+        c.fill(rounded_rect(14, 20, 186, 192, 36), shade(GREY, 0.5), 0.8)
+        c.fill(rounded_rect(14, 10, 186, 182, 36), WHITE)
+        c.fill(stroke(rounded_rect(16, 12, 184, 180, 34), 8), SLATE, 0.8)
+        if ticked:
+            tick = union(segment(50, 98, 86, 134, 16), segment(86, 134, 152, 56, 16))
+            c.fill(offset(tick, 0, 5), shade(GREEN, 0.45))
+            c.fill(tick, GREEN)
+    return draw
+
+
+PICTURES = {"checkbox_true": checkbox(True), "checkbox_false": checkbox(False)}
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -401,6 +419,15 @@ def main():
     with open(os.path.join(out_dir, "sprites.json"), "w") as f:
         json.dump(meta, f, indent=1, sort_keys=True)
         f.write("\n")
+    image_dir = os.path.join(args.out, "Image")
+    os.makedirs(image_dir, exist_ok=True)
+    for name, draw in sorted(PICTURES.items()):
+        c = Canvas(200, 200)
+        draw(c)
+        data = c.png()
+        with open(os.path.join(image_dir, name + ".png"), "wb") as f:
+            f.write(data)
+        print(f"Image/{name}.png 200x200 {len(data)} bytes")
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/GuiPictures.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NineSlice.h"
 #include "platform/ui/RectTransform.h"
@@ -95,6 +96,38 @@ struct CanvasPainter::Impl {
         std::shared_ptr<const Sprite> sprite;
     };
     std::map<std::string, Texture, std::less<>> textures;
+    // Pictures made for the immediate-mode GUI; they live as long as the painter.
+    std::vector<GLuint> guiPictures;
+
+    GLuint upload(const std::uint8_t* pixels, int w, int h, bool mipmaps) {
+        std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        bleedEdges(rgba, w, h);
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        if (mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            // A nine-sliced edge is squeezed along one axis only; anisotropic filtering keeps the other
+            // axis sharp instead of blurring the whole piece down to a smaller mip level.
+            if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+                GLfloat most = 1.f;
+                glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+                glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(most, 8.f));
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+        return id;
+    }
     float screenHeight = 0.f;
 
     ImFont* loadFont(const char* file, float size) {
@@ -132,30 +165,7 @@ struct CanvasPainter::Impl {
         Texture& t = textures[name];
         t.sprite = SpriteLibrary::find(name);
         if (!t.sprite) return nullptr;
-        std::vector<std::uint8_t> rgba = t.sprite->rgba;
-        bleedEdges(rgba, t.sprite->width, t.sprite->height);
-        GLint previous = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.sprite->width, t.sprite->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        // A nine-sliced edge is squeezed along one axis only; anisotropic filtering keeps the other
-        // axis sharp instead of blurring the whole piece down to a smaller mip level.
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-            GLfloat most = 1.f;
-            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
-            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(most, 8.f));
-        }
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+        t.id = upload(t.sprite->rgba.data(), t.sprite->width, t.sprite->height, true);
         return &t;
     }
 
@@ -398,9 +408,17 @@ CanvasPainter::CanvasPainter() : impl_(std::make_unique<Impl>()) {
     const bool ok = ImGui_ImplOpenGL3_Init("#version 330 core");
     ImGui::SetCurrentContext(before);
     if (!ok) throw std::runtime_error("Dear ImGui's OpenGL3 backend did not start");
+    Impl* impl = impl_.get();
+    GuiPictures::setUploader([impl](const std::uint8_t* rgba, int w, int h) {
+        const GLuint id = impl->upload(rgba, w, h, false);
+        impl->guiPictures.push_back(id);
+        return static_cast<std::uintptr_t>(id);
+    });
 }
 
 CanvasPainter::~CanvasPainter() {
+    GuiPictures::setUploader({});
+    for (GLuint id : impl_->guiPictures) glDeleteTextures(1, &id);
     if (impl_->guiFontTexture) glDeleteTextures(1, &impl_->guiFontTexture);
     for (auto& [name, t] : impl_->textures)
         if (t.id) glDeleteTextures(1, &t.id);

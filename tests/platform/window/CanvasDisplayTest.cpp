@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +14,10 @@
 #include "app/PluginOverlayView.h"
 #include "desktop/DesktopPlugin.h"
 #include "platform/core/Engine.h"
+#include "platform/gui/GUI.h"
 #include "platform/gui/GuiModule.h"
+#include "platform/scene/Resources.h"
+#include "platform/ui/GuiPictures.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -356,6 +361,38 @@ TEST_F(CanvasDisplayTest, LongTextWrapsInsideItsRectangleAtBothAspects) {
         EXPECT_LT(s.share({r.xMax() + 2, r.y, static_cast<float>(s.width) - r.xMax(), r.height}, isWhite), 0.001);
     }
     resize(1280, 720);
+}
+
+// Draws the console's ticked check-box picture in a GUI box at a fixed place.
+class PictureBox : public Component {
+public:
+    GuiTextureId picture = 0;
+    void onGui() override { GUI::box({500, 200, 200, 200}, GuiContent::picture(picture)); }
+};
+
+TEST_F(CanvasDisplayTest, TheGuiDrawsItsPicturesOverTheCanvasAndUnderCanvasesAboveIt) {
+    const std::string file = Resources::findFile("Image/checkbox_true", {".png"});
+    ASSERT_FALSE(file.empty());
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    const GuiTextureId picture = GuiPictures::fromImageBytes(bytes, &w, &h);
+    ASSERT_NE(picture, 0u);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(GuiPictures::fromImageBytes("not a picture"), 0u);
+
+    // A white canvas panel under the GUI box; a star on a canvas above the GUI over its right half.
+    GameObject& canvas = makeCanvas();
+    image("Under", canvas, {450, 300, 300, 250}, "").color = {1.f, 1.f, 1.f, 1.f};
+    GameObject& top = makeCanvas(false, Canvas::kAboveGuiOrder);
+    top.getComponentInChildren<Image>()->color = {0.f, 0.f, 0.f, 0.f};
+    image("Over", top, {620, 320, 80, 80}, "StarGold");
+    world->create("Gui").addComponent<PictureBox>().picture = picture;
+    world->runFrames(2);
+    const Shot s = frame("gui_picture");
+    // The tick (top left origin 500..700 × 200..400, so canvas y 320..520) shows over the white panel.
+    EXPECT_GT(s.share({520, 340, 120, 160}, isGreen), 0.1) << "the GUI's picture over the canvas";
+    EXPECT_GT(s.share({630, 330, 60, 60}, isGold), 0.2) << "the canvas above the GUI over the picture";
 }
 
 // The desktop plugin's ad and consent dialog, drawn by the window's overlay view.

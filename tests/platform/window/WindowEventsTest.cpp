@@ -26,6 +26,14 @@ public:
     void onApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
 };
 
+// Window events the test pushes carry this window id; the display's own (focus moving between the
+// windows of tests running side by side) are dropped, so only the test's events count.
+constexpr Uint32 kPushed = 0xFEED;
+
+int onlyPushedWindowEvents(void*, SDL_Event* e) {
+    return e->type != SDL_WINDOWEVENT || e->window.windowID == kPushed;
+}
+
 // Events pushed into SDL's queue as the system would deliver them, read by the window's poll.
 class WindowEventsTest : public ::testing::Test {
 protected:
@@ -40,6 +48,7 @@ protected:
             window = Window::open(o, error);
         }
         if (!window) GTEST_SKIP() << "no video driver works here: " << error;
+        SDL_SetEventFilter(onlyPushedWindowEvents, nullptr);
         world.emplace();
         // Whatever the display sent on its own (the first focus, exposure) is handled before the test.
         for (int i = 0; i < 5; ++i) window->pollEvents(world->engine(), nullptr);
@@ -47,6 +56,7 @@ protected:
         world->step();
     }
     void TearDown() override {
+        SDL_SetEventFilter(nullptr, nullptr);
         world.reset();
         window.reset();
     }
@@ -61,6 +71,7 @@ protected:
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = kind;
+        e.window.windowID = kPushed;
         return e;
     }
     static SDL_Event key(SDL_Keycode sym, bool down) {
