@@ -109,6 +109,19 @@ protected:
         return r.x >= -1 && r.y >= -1 && r.x + r.width <= width + 1 && r.y + r.height <= height + 1;
     }
 
+    // The level card of the layout on show: beside the shop, or above it on a portrait screen.
+    std::string chooser() const { return shown("Canvas/LevelChooserTall") ? "Canvas/LevelChooserTall" : "Canvas/LevelChooser"; }
+
+    // Whether two elements' rectangles (their headers included: the top 42 units) cross.
+    bool overlap(const std::string& a, const std::string& b) const {
+        const bs::UiRect ra = find(a)->getComponent<bs::RectTransform>()->screenRect();
+        const bs::UiRect rb = find(b)->getComponent<bs::RectTransform>()->screenRect();
+        const float headerA = 42.f * ra.height / find(a)->getComponent<bs::RectTransform>()->rect().height;
+        const float headerB = 42.f * rb.height / find(b)->getComponent<bs::RectTransform>()->rect().height;
+        return ra.x < rb.x + rb.width && rb.x < ra.x + ra.width && ra.y < rb.y + rb.height + headerB &&
+               rb.y < ra.y + ra.height + headerA;
+    }
+
     void battle() {
         playBattle();
         world->runSeconds(1.f);
@@ -122,30 +135,32 @@ protected:
 
 TEST_P(ScreensDisplay, MenuWithAnOpenLevelItsStarsAndTheShop) {
     open(screens_test::kQuickAds, [] { PrefsHelper::SetInt("PassedLevel", 3); });
-    ASSERT_TRUE(world->press("Canvas/LevelChooser/ArrowLeft"));
+    ASSERT_TRUE(world->press(chooser() + "/ArrowLeft"));
     world->runSeconds(0.5f);
     shoot("menu-won-level");
-    EXPECT_GT(share("Canvas/LevelChooser/Unlocked/Star1", gold), 0.4) << "a won level's gold star";
-    EXPECT_GT(share("Canvas/LevelChooser", cream), 0.3) << "the level card";
+    EXPECT_GT(share(chooser() + "/Unlocked/Star1", gold), 0.4) << "a won level's gold star";
+    EXPECT_GT(share(chooser(), cream), 0.3) << "the level card";
     EXPECT_GT(share("Canvas/PlayButton", green), 0.5);
     EXPECT_GT(share("Canvas/UpgradePanel/UpgradeButton", orange), 0.3) << "the shop's buy button";
     EXPECT_GT(share("Canvas/SettingsButton", blue), 0.3);
-    for (const char* path : {"Canvas/LevelChooser", "Canvas/UpgradePanel", "Canvas/PlayButton", "Canvas/GlobalScore"})
+    for (const std::string& path : {chooser(), std::string("Canvas/UpgradePanel"), std::string("Canvas/PlayButton"),
+                                    std::string("Canvas/GlobalScore")})
         EXPECT_TRUE(onScreen(path)) << path;
+    EXPECT_FALSE(overlap(chooser(), "Canvas/UpgradePanel")) << "the level card and the shop side by side or one above the other";
 
-    ASSERT_TRUE(world->press("Canvas/LevelChooser/ArrowRight"));
+    ASSERT_TRUE(world->press(chooser() + "/ArrowRight"));
     world->runFrames(2);
     shoot("menu-next-level");
-    EXPECT_GT(share("Canvas/LevelChooser/Unlocked/Star1", grey), 0.4) << "the next level's grey star";
+    EXPECT_GT(share(chooser() + "/Unlocked/Star1", grey), 0.4) << "the next level's grey star";
 }
 
 TEST_P(ScreensDisplay, MenuWithALockedLevel) {
     open();
-    ASSERT_TRUE(world->press("Canvas/LevelChooser/ArrowRight"));
+    ASSERT_TRUE(world->press(chooser() + "/ArrowRight"));
     world->runSeconds(0.5f);
     shoot("menu-locked-level");
-    EXPECT_GT(share("Canvas/LevelChooser/Locked/Lock", gold), 0.3) << "the lock";
-    EXPECT_EQ(find("Canvas/LevelChooser/Unlocked"), nullptr);
+    EXPECT_GT(share(chooser() + "/Locked/Lock", gold), 0.3) << "the lock";
+    EXPECT_EQ(find(chooser() + "/Unlocked"), nullptr);
 }
 
 TEST_P(ScreensDisplay, SettingsPanelOverTheBackdrop) {
@@ -215,7 +230,7 @@ TEST_P(ScreensDisplay, NoInternetNoticeOverTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensDisplay,
-                         ::testing::Values(Size{"1280x720", 1280, 720}, Size{"tall", 1280, 590}),
-                         [](const auto& info) { return std::string(info.param.name == std::string("tall") ? "Tall" : "Wide"); });
+                         ::testing::Values(Size{"1280x720", 1280, 720}, Size{"tall", 1280, 590}, Size{"portrait", 405, 880}),
+                         [](const auto& info) { const std::string n = info.param.name; return std::string(n == "tall" ? "Tall" : n == "portrait" ? "Portrait" : "Wide"); });
 
 }  // namespace
