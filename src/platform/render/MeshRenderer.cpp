@@ -50,9 +50,8 @@ void MeshRenderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> mat
 }
 
 const Mesh* MeshRenderer::mesh() const {
-    MeshFilter* f = filter_;
-    if (!f || !f->alive()) f = getComponent<MeshFilter>();
-    const_cast<MeshRenderer*>(this)->filter_ = f;
+    if (!filter_) filter_ = Ref<MeshFilter>(getComponent<MeshFilter>());
+    MeshFilter* f = filter_.get();
     return f ? f->sharedMesh().get() : nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Ref.h"
 #include "platform/core/math.h"
 #include "platform/render/Material.h"
 
@@ -52,7 +53,7 @@ private:
     void makeMaterials();
 
     std::vector<std::shared_ptr<Material>> materials_;
-    MeshFilter* filter_ = nullptr;
+    mutable Ref<MeshFilter> filter_;  // found on first use
     Mat4 world_{1.f};
     Vec3 center_{0.f}, min_{0.f}, max_{0.f};
     float radius_ = 0.f;
