@@ -196,6 +196,20 @@ TEST(ContentLook, AMissingMeshFileOrShaderIsReportedAndDrawsNothingOrLit) {
     EXPECT_EQ(odd.getComponent<MeshRenderer>()->material().shader().name, "Lit");
 }
 
+TEST(ContentLook, ARendererWhoseFilterIsRemovedShowsNothing) {
+    test::TestWorld w;
+    GameObject& go = w.create("crate");
+    go.addComponent<MeshFilter>().mesh = MeshFilter::Builder::Box;
+    auto& r = go.addComponent<MeshRenderer>();
+    ASSERT_NE(r.mesh(), nullptr);
+    w.engine().destroy(*go.getComponent<MeshFilter>());
+    w.step();  // the filter's memory is freed at the end of the frame
+    EXPECT_EQ(r.mesh(), nullptr);
+    go.addComponent<MeshFilter>().mesh = MeshFilter::Builder::Sphere;
+    ASSERT_NE(r.mesh(), nullptr);
+    EXPECT_GT(r.mesh()->triangleCount(), 12u);
+}
+
 TEST(Materials, PropertiesComeFromTheShaderAndDestroyedTexturesReadAsGone) {
     Material water("Water"), lit("Lit");
     EXPECT_TRUE(water.hasProperty("_ReflectionTex"));
