@@ -132,7 +132,8 @@ int WindowHost::run(const CommandLine& cmd) {
         const double real = std::min(window_->elapsedSeconds(), kMaxFrameDelta);
         engine_.step(shooting ? cmd.frameStep : static_cast<float>(std::max(real, 1e-4)));
         ++frame;
-        if (polled.focusLost) pauseBattle();
+        // A screenshot run shows the same frame whatever other windows come and go on the display.
+        if (polled.focusLost && !shooting) pauseBattle();
         if (Input::getKeyDown(KeyCode::Escape)) back();
 
         BattleReport* report = flow.report();

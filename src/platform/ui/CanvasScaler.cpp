@@ -3,6 +3,19 @@
 #include <cmath>
 
 namespace bs {
+namespace {
+
+float gDevicePixelScale = 1.f;
+
+}  // namespace
+
+void CanvasScaler::setDevicePixelScale(float scale) {
+    gDevicePixelScale = std::isfinite(scale) ? math::clamp(scale, 1.f, 8.f) : 1.f;
+}
+
+float CanvasScaler::devicePixelScale() {
+    return gDevicePixelScale;
+}
 
 void CanvasScaler::fields(FieldVisitor& v) {
     v.field("uiScaleMode", uiScaleMode);
@@ -20,7 +33,7 @@ float CanvasScaler::scaleFactorFor(Vec2 screen) const {
         const float logHeight = std::log2(screen.y / referenceResolution.y);
         k = std::exp2(math::lerp(logWidth, logHeight, matchWidthOrHeight));
     } else {
-        k = scaleFactor;
+        k = scaleFactor * gDevicePixelScale;
     }
     return std::isfinite(k) && k > 0.f ? k : 1.f;
 }

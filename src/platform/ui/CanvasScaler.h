@@ -8,7 +8,9 @@ namespace bs {
 
 // How a canvas maps its units to screen pixels. ScaleWithScreenSize keeps a layout made for
 // `referenceResolution`: the scale is the geometric blend of the width ratio and the height ratio,
-// weighted by `matchWidthOrHeight` (0: match the width, 1: match the height).
+// weighted by `matchWidthOrHeight` (0: match the width, 1: match the height). ConstantPixelSize keeps
+// `scaleFactor` pixels per unit on an ordinary screen and times the device's pixel scale on a HiDPI
+// one, so such a layout keeps its size on the desk rather than halving.
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -22,6 +24,10 @@ public:
 
     // Pixels per canvas unit on a screen of the given size; always positive.
     float scaleFactorFor(Vec2 screenSize) const;
+
+    // Drawable pixels per window unit of the display (the window sets it); kept within [1, 8].
+    static void setDevicePixelScale(float scale);
+    static float devicePixelScale();
 };
 
 template <>

@@ -14,6 +14,7 @@
 #include "platform/gui/GuiContext.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/CanvasScaler.h"
 
 namespace bs {
 namespace {
@@ -137,7 +138,9 @@ struct Window::Impl {
 };
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Window::~Window() = default;
+Window::~Window() {
+    CanvasScaler::setDevicePixelScale(1.f);
+}
 
 std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -186,6 +189,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
 
     auto w = std::unique_ptr<Window>(new Window(std::move(impl)));
     Screen::setSize(w->drawableWidth(), w->drawableHeight());
+    CanvasScaler::setDevicePixelScale(w->pixelScale());
     Log::info("window " + std::to_string(w->drawableWidth()) + "x" + std::to_string(w->drawableHeight()) + " (" +
               w->videoDriver() + "), " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -292,7 +296,11 @@ Window::PollResult Window::pollEvents(Engine& engine, GuiContext* gui) {
             }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: Screen::setSize(drawableWidth(), drawableHeight()); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        Screen::setSize(drawableWidth(), drawableHeight());
+                        // Moved to a screen of another density, the window's pixels per unit change.
+                        CanvasScaler::setDevicePixelScale(pixelScale());
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         if (!s.focused) engine.notifyFocus(true);
                         s.focused = true;
