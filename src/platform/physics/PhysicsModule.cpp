@@ -118,6 +118,14 @@ void PhysicsModule::compactLists() {
     }
 }
 
+// Without physics steps (a paused game) holes would pile up while objects come and go; nothing walks
+// the lists while an item joins or leaves, so closing them here is safe.
+void PhysicsModule::compactIfSparse() {
+    constexpr std::size_t kSlack = 64;
+    if (bodyHoles_ > kSlack && 2 * bodyHoles_ > bodies_.size()) compactLists();
+    if (colliderHoles_ > kSlack && 2 * colliderHoles_ > colliders_.size()) compactLists();
+}
+
 void PhysicsModule::syncTransforms() {
     compactLists();
     for (Rigidbody* rb : bodies_) {
@@ -232,6 +240,7 @@ void PhysicsModule::unlistBody(Rigidbody& rb) {
         bodies_[rb.listIndex_] = nullptr;
         ++bodyHoles_;
     }
+    compactIfSparse();
 }
 
 void PhysicsModule::rigidbodyDisabled(Rigidbody& rb) {
@@ -341,6 +350,7 @@ void PhysicsModule::unlistCollider(Collider& c) {
         colliderTransforms_[c.listIndex_] = nullptr;
         ++colliderHoles_;
     }
+    compactIfSparse();
     if (auto m = collidersByTransform_.find(&c.transform()); m != collidersByTransform_.end()) {
         auto& v = m->second;
         v.erase(std::remove(v.begin(), v.end(), &c), v.end());

@@ -67,6 +67,7 @@ private:
     void unlistBody(Rigidbody& rb);
     // Closes the holes that removals left in the lists, keeping their order.
     void compactLists();
+    void compactIfSparse();
     void reattachBelow(Transform& root);
     // Re-attaches the listed colliders among `found`, in list order.
     void reattach(std::vector<Collider*> found);
