@@ -129,7 +129,6 @@ void PluginOverlayView::buildAd() {
     GameObject& back = element("Backdrop", root);
     stretch(*back.getComponent<RectTransform>());
     back.addComponent<Image>().color = {0.04f, 0.08f, 0.17f, 0.96f};
-    c.backdrop = back.getComponent<RectTransform>();
 
     GameObject& panel = element("Card", root);
     Image& panelImage = panel.addComponent<Image>();
@@ -192,7 +191,6 @@ void PluginOverlayView::buildDialog() {
     GameObject& back = element("Backdrop", root);
     stretch(*back.getComponent<RectTransform>());
     back.addComponent<Image>().color = {0.f, 0.f, 0.f, 0.62f};
-    c.backdrop = back.getComponent<RectTransform>();
 
     GameObject& panel = element("Card", root);
     Image& panelImage = panel.addComponent<Image>();

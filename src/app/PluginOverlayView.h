@@ -46,7 +46,6 @@ public:
 private:
     struct Card {
         Ref<GameObject> root;
-        Ref<RectTransform> backdrop;
         Ref<RectTransform> panel;
         Ref<Text> badge;
         Ref<Text> title;
