@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +16,32 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The repository's content with a build file whose build type is no known one.
+struct ContentWithBrokenBuildFile {
+    explicit ContentWithBrokenBuildFile(const fs::path& dir) : dir(dir) {
+        const fs::path real = bs::test::TestWorld::repositoryContentDir();
+        fs::create_directories(dir / "StreamingAssets");
+        for (const auto& e : fs::directory_iterator(real))
+            if (e.path().filename() != "StreamingAssets") fs::create_directory_symlink(e.path(), dir / e.path().filename());
+        for (const auto& e : fs::directory_iterator(real / "StreamingAssets"))
+            if (e.path().filename() != "quor_builds.txt")
+                fs::create_symlink(e.path(), dir / "StreamingAssets" / e.path().filename());
+        std::ifstream in(real / "StreamingAssets/quor_builds.txt");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = "\"build_type\": \"release\"";
+        const std::size_t at = text.find(from);
+        if (at != std::string::npos) text.replace(at, from.size(), "\"build_type\": \"nightly\"");
+        std::ofstream(dir / "StreamingAssets/quor_builds.txt") << text;
+        replaced = at != std::string::npos;
+    }
+    ~ContentWithBrokenBuildFile() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+    bool replaced = false;
+};
 
 class PlayCommand : public ::testing::Test {
 protected:
@@ -62,6 +90,27 @@ TEST_F(PlayCommand, AutoplayEntersItsBattleThroughTheStartUpFlowAndTheLoaderAndF
     EXPECT_TRUE(code == 0 || code == 3) << "a won or lost battle, not " << code;
     EXPECT_EQ(scenesStarted(), (std::vector<std::string>{"loading", "Menu", "loading", "Game"}));
     EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
+
+TEST_F(PlayCommand, ABrokenConfigurationStopsTheRunInTheStartUpSceneWithItsError) {
+    ContentWithBrokenBuildFile content(dataDir.string() + "-content");
+    ASSERT_TRUE(content.replaced);
+    cmd.contentDir = content.dir.string();
+
+    cmd.frames = 600;
+    bs::Player::run(cmd);
+    EXPECT_TRUE(log.contains("quor_builds.txt: build_params: build_type field has invalid value!"));
+    EXPECT_FALSE(log.contains("ran 600 frames")) << "the quit request ends the run";
+    EXPECT_TRUE(log.contains("; scene \"SceneCustomCode\""));
+    EXPECT_TRUE(scenesStarted().empty());
+
+    bs::test::freshGameProcess();
+    log.clear();
+    cmd.frames.reset();
+    cmd.autoplay = true;
+    EXPECT_EQ(bs::Player::run(cmd), 2) << "no battle is a failed autoplay";
+    EXPECT_TRUE(log.contains("quor_builds.txt: build_params: build_type field has invalid value!"));
+    EXPECT_TRUE(log.contains("was never reached (scene \"SceneCustomCode\")"));
 }
 
 }  // namespace
