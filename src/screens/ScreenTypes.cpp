@@ -12,6 +12,7 @@
 #include "screens/GameUIController.h"
 #include "screens/MenuUIController.h"
 #include "screens/NoInternetPanel.h"
+#include "screens/OffscreenIndicators.h"
 #include "screens/PlayClick.h"
 #include "screens/TweenAlphaCanvas.h"
 #include "screens/TweenColorCanvas.h"
@@ -38,6 +39,7 @@ void registerScreenTypes() {
     types.add<AspectRatioVariations>("AspectRatioVariations");
     types.add<ForcePauseIOS>("ForcePauseIOS");
     types.add<NoInternetPanel>("NoInternetPanel");
+    types.add<OffscreenIndicators>("OffscreenIndicators");
     // The battle's score label also shows the amount the video reward adds.
     ScoreUI::AddViewScoreSource(WinPanel::OnNewScore);
 }
