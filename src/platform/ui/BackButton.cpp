@@ -3,12 +3,19 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Ui.h"
 
 namespace bs {
 
 bool BackButton::pressTopmost() {
+    // An open drop-down list is the topmost thing on screen: it closes first.
+    for (Dropdown* d : Engine::current().findObjectsOfType<Dropdown>())
+        if (d->isExpanded()) {
+            d->hide();
+            return true;
+        }
     std::vector<GameObject*> marked;
     for (BackButton* b : Engine::current().findObjectsOfType<BackButton>())
         if (b->isActiveAndEnabled()) marked.push_back(&b->gameObject());

@@ -11,8 +11,9 @@ namespace bs {
 // phone does.
 class BackButton : public Component {
 public:
-    // Presses the topmost marked control that a press at its centre would reach (one hidden behind a
-    // backdrop, inactive or not interactable is skipped). True when one was pressed.
+    // Closes an open drop-down list, else presses the topmost marked control that a press at its
+    // centre would reach (one hidden behind a backdrop, inactive or not interactable is skipped). True
+    // when something was closed or pressed.
     static bool pressTopmost();
     // Presses the control on the first active object that has a component of the given type name (a
     // game component the engine does not know, such as a pause button), through the real hit test.

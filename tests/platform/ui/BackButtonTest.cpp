@@ -5,6 +5,7 @@
 
 #include "UiScene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 
 namespace bs {
 namespace {
@@ -40,6 +41,19 @@ TEST_F(BackScene, ButtonsThatCannotBePressedAreSkipped) {
     off.interactable = false;
     EXPECT_TRUE(BackButton::pressTopmost());
     EXPECT_EQ(pressed, std::vector<std::string>{"Lower"});
+}
+
+TEST_F(BackScene, AnOpenDropdownListClosesBeforeAnyPanel) {
+    button("PanelClose", {100, 100, 50, 50}).gameObject().addComponent<BackButton>();
+    Dropdown& d = imageElement("Choice", {300, 300, 200, 50}).addComponent<Dropdown>();
+    d.options = {"a", "b"};
+    d.show();
+    ASSERT_TRUE(d.isExpanded());
+    EXPECT_TRUE(BackButton::pressTopmost());
+    EXPECT_FALSE(d.isExpanded());
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(BackButton::pressTopmost());
+    EXPECT_EQ(pressed, std::vector<std::string>{"PanelClose"});
 }
 
 TEST_F(BackScene, NothingMarkedPressesNothing) {
