@@ -176,7 +176,12 @@ TEST_F(HttpClientTest, ConnectTimeLimitEndsAnUnansweredConnect) {
     HttpResponse response =
         HttpClient::get("http://127.0.0.1:" + std::to_string(server.unresponsivePort()) + "/text", options);
     EXPECT_EQ(response.curlCode, kTimedOut) << response.error;
-    EXPECT_NE(response.error.find("Failed to connect"), std::string::npos) << response.error;
+    // libcurl words an unanswered connect either way, depending on which of its timers fires first on a
+    // busy machine; both say the connection, not the answer, was waited for.
+    EXPECT_TRUE(response.error.find("Failed to connect") != std::string::npos ||
+                response.error.find("Connection timed out") != std::string::npos)
+        << response.error;
+    EXPECT_TRUE(response.body.empty());
 }
 
 TEST_F(HttpClientTest, OnlyHttpHttpsAndFileSchemesAreAllowed) {
