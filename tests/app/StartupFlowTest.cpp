@@ -116,7 +116,7 @@ TEST_F(StartupFlow, TheAutopilotEntersItsBattleFromTheMenuThroughTheLoaderAndWin
     std::fclose(sink);
 }
 
-TEST_F(StartupFlow, TheEndBandOfABattleLeadsBackToTheMenuThroughTheLoader) {
+TEST_F(StartupFlow, AWonBattleLeadsBackToTheMenuThroughTheLoaderAndLeavesNoBandBehind) {
     bs::test::TestWorld world(bs::test::startupOptions());
     ASSERT_TRUE(reach(world, "Menu"));
     bs::GameObject& band = world.create("Band");
@@ -128,12 +128,12 @@ TEST_F(StartupFlow, TheEndBandOfABattleLeadsBackToTheMenuThroughTheLoader) {
     world.runFrames(2);
     EXPECT_EQ(MatchOverlay::heading(), nullptr) << "no band while the battle goes on";
     StateGame::ChangeState(StateGame::Stats::Win);
-    world.runFrames(2);
-    ASSERT_STREQ(MatchOverlay::heading(), "Victory!");
+    // The battle's own win panel takes the end over, after its half second of real time.
+    ASSERT_TRUE(world.runUntil([&] { return world.press("Canvas/WinPanel/TakeButton"); }, 3.f));
+    EXPECT_EQ(MatchOverlay::heading(), nullptr) << "the band gives way to the battle's panels";
     seen.clear();
-    ASSERT_TRUE(bs::test::pressGuiButton(world, "Menu"));
     ASSERT_TRUE(reach(world, "Menu"));
-    EXPECT_EQ(seen, (std::vector<std::string>{"loading", "Menu"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Game", "loading", "Menu"}));
     EXPECT_EQ(MatchOverlay::heading(), nullptr) << "the won battle's state does not follow into the menu";
 }
 
