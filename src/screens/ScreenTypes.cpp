@@ -10,6 +10,7 @@
 #include "screens/FixIphoneX.h"
 #include "screens/ForcePauseIOS.h"
 #include "screens/GameUIController.h"
+#include "screens/HealthBarPalette.h"
 #include "screens/MenuUIController.h"
 #include "screens/NoInternetPanel.h"
 #include "screens/OffscreenIndicators.h"
@@ -40,6 +41,7 @@ void registerScreenTypes() {
     types.add<ForcePauseIOS>("ForcePauseIOS");
     types.add<NoInternetPanel>("NoInternetPanel");
     types.add<OffscreenIndicators>("OffscreenIndicators");
+    types.add<HealthBarPalette>("HealthBarPalette");
     // The battle's score label also shows the amount the video reward adds.
     ScoreUI::AddViewScoreSource(WinPanel::OnNewScore);
 }
