@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ struct FaultCase {
     const char* logged;  // a fragment the fault leaves in the log; null: none needed
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
+
 class PluginFaultsFlow : public ::testing::TestWithParam<FaultCase> {
 protected:
     static bool reach(bs::test::TestWorld& world, const std::string& name) {
@@ -202,10 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
 // The plugin's own script file: gone or damaged, it is named in one error and the plugin works on its
 // defaults, so the game still goes through to the menu with ads that become ready.
 struct ScriptCase {
+    const char* name;
     const char* what;
     const char* text;  // null: no file at all
     const char* error;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
 
 class PluginScriptFlow : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -234,9 +240,11 @@ TEST_P(PluginScriptFlow, IsANamedErrorAndTheDefaultsApply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Plugin, PluginScriptFlow,
-    ::testing::Values(ScriptCase{"missing", nullptr, " is missing; the defaults apply"},
-                      ScriptCase{"cut short", R"({"interstitial": {"readyDelay": 0.1, "minimumGap": )",
+    ::testing::Values(ScriptCase{"Missing", "missing", nullptr, " is missing; the defaults apply"},
+                      ScriptCase{"CutShort", "cut short", R"({"interstitial": {"readyDelay": 0.1, "minimumGap": )",
                                  " is not valid JSON; the defaults apply"},
-                      ScriptCase{"not an object", R"(["interstitial"])", " is not a JSON object; the defaults apply"}));
+                      ScriptCase{"NotAnObject", "not an object", R"(["interstitial"])",
+                                 " is not a JSON object; the defaults apply"}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
