@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -169,10 +170,27 @@ TEST_P(PluginFaultsFlow, LeaveTheRoadToTheBattleOpenAndTimeRunning) {
             EXPECT_EQ(impressions, 0);
             break;
         case Fault::Silent:
-        case Fault::Garbage:
-            EXPECT_GE(shown, 1) << c.what;
-            EXPECT_EQ(impressions, 0) << c.what;
+            EXPECT_GE(shown, 1);
+            EXPECT_EQ(impressions, 0);
             break;
+        case Fault::Garbage: {
+            EXPECT_GE(shown, 1);
+            EXPECT_EQ(impressions, 0);
+            // Each message for no one is one warning: those posted so far, and at most the ones the next
+            // frame adds.
+            const std::size_t before = bootOf(world).answers.size();
+            world.step();
+            const std::size_t after = bootOf(world).answers.size();
+            const auto count = [&](const std::string& fragment) {
+                return static_cast<std::size_t>(std::count_if(log.lines().begin(), log.lines().end(), [&](const std::string& l) {
+                    return l.find(fragment) != std::string::npos;
+                }));
+            };
+            const std::size_t nobody = count("no active object named NoSuchObject");
+            EXPECT_GE(nobody, before);
+            EXPECT_LE(nobody, after);
+            break;
+        }
         case Fault::Twice:
             EXPECT_GE(shown, 1);
             EXPECT_EQ(impressions, 2 * shown);
