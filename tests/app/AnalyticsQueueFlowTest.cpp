@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/StartFlow.h"
+#include "battle/StateGame.h"
 #include "analytics/EventData.h"
 #include "analytics/EventManager.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
+#include "sdk/bridge/QuorEvents.h"
 #include "support/StartupFlow.h"
 
 // The analytics of a real run: the event manager made by the start-up host, the Android bridge over
@@ -142,6 +144,27 @@ TEST_F(AnalyticsQueueFlow, TheBattlesPauseIsReportedAsPauseEventsAndAnAppResumeK
                                         sceneRow(3, "Game"), sceneRow(1, "loading"), sceneRow(2, "Menu")}));
     Manager::Instance->PauseEvent.unsubscribe(this, 1);
     Manager::Instance->ResumeEvent.unsubscribe(this, 2);
+}
+
+TEST_F(AnalyticsQueueFlow, APaymentNeitherPackageAdmitsLeavesThePluginUntouchedAndTheBattleRunning) {
+    bs::test::TestWorld world(bs::test::startupOptions());
+    // The build's payment is "google"; the lists are read when each package loads, after this frame.
+    Manager::PERMISSION_PAYMENT = {"huawei"};
+    QuorEvents::QuorEvents::PERMISSION_PAYMENT = {"huawei"};
+    Manager::LogEvent("early");
+    ASSERT_TRUE(reach(world, "Menu"));
+    ASSERT_TRUE(play(world));
+    ASSERT_TRUE(reach(world, "Game"));
+    world.runSeconds(3.f);
+    EXPECT_FALSE(Manager::Instance);
+    EXPECT_FALSE(QuorEvents::QuorEvents::Instance);
+    EXPECT_EQ(world.find("Countora"), nullptr);
+    EXPECT_EQ(world.find("QuorEvents"), nullptr);
+    EXPECT_TRUE(queueRows(world).empty()) << ::testing::PrintToString(describe(queueRows(world)));
+    EXPECT_EQ(bs::test::pluginOf(world)->ads().lifeCounts().newScene, 0);
+    EXPECT_EQ(StateGame::CurrentState, StateGame::Stats::Game);
+    EXPECT_FLOAT_EQ(bs::Time::timeScale(), 1.f);
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
 }
 
 }  // namespace
