@@ -11,13 +11,18 @@
 #include "screens/ForcePauseIOS.h"
 #include "screens/GameUIController.h"
 #include "screens/HealthBarPalette.h"
+#include "screens/KeyBindingButton.h"
+#include "screens/KeyBindings.h"
 #include "screens/MenuUIController.h"
 #include "screens/NoInternetPanel.h"
 #include "screens/OffscreenIndicators.h"
+#include "screens/PaletteToggle.h"
 #include "screens/PlayClick.h"
 #include "screens/TweenAlphaCanvas.h"
 #include "screens/TweenColorCanvas.h"
 #include "screens/TweenRectSize.h"
+#include "screens/UiScaleControl.h"
+#include "screens/UiScaleSetting.h"
 #include "screens/WinPanel.h"
 
 void registerScreenTypes() {
@@ -42,6 +47,11 @@ void registerScreenTypes() {
     types.add<NoInternetPanel>("NoInternetPanel");
     types.add<OffscreenIndicators>("OffscreenIndicators");
     types.add<HealthBarPalette>("HealthBarPalette");
+    types.add<UiScaleSetting>("UiScaleSetting");
+    types.add<UiScaleControl>("UiScaleControl");
+    types.add<PaletteToggle>("PaletteToggle");
+    types.add<KeyBindingButton>("KeyBindingButton");
+    types.add<KeyBindings>("KeyBindings");
     // The battle's score label also shows the amount the video reward adds.
     ScoreUI::AddViewScoreSource(WinPanel::OnNewScore);
 }
