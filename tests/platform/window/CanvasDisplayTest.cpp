@@ -519,6 +519,36 @@ TEST_F(PluginOverlayDisplayTest, ConsentDialogsAreAnsweredByTheirButtons) {
     }
 }
 
+TEST_F(PluginOverlayDisplayTest, TheConsentCardKeepsItsPartsApartOnATallScreen) {
+    resize(340, 700);
+    world.emplace();
+    auto* gui = world->engine().module<GuiModule>();
+    RenderModule::install(world->engine(), gui ? &gui->context() : nullptr);
+    start();
+    plugin->policy().showRegisterPolicyContent();
+    plugin->advance(0.1);
+    world->step();
+    const Shot s = frame("consent_register_tall");
+    auto rectOf = [&](const std::string& path) { return named(path)->getComponent<RectTransform>()->screenRect(); };
+    const UiRect card = rectOf("Consent/Card");
+    EXPECT_GE(card.x, 0.f);
+    EXPECT_LE(card.xMax(), static_cast<float>(s.width));
+    const std::vector<std::string> parts = {"Consent/Card/Title", "Consent/Card/Text", "Consent/Card/Privacy policy",
+                                            "Consent/Card/Licence agreement", "Consent/Card/Terms of service",
+                                            "Consent/Card/Accept", "Consent/Card/Decline"};
+    auto overlap = [](const UiRect& a, const UiRect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    };
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const UiRect r = rectOf(parts[i]);
+        EXPECT_TRUE(r.x >= card.x && r.xMax() <= card.xMax() && r.y >= card.y && r.yMax() <= card.yMax()) << parts[i];
+        for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(overlap(r, rectOf(parts[j]))) << parts[i] << " / " << parts[j];
+    }
+    EXPECT_GT(s.share(rectOf("Consent/Card/Text"), [](const Rgb& c) { return c.r < 140 && c.g < 140; }), 0.01)
+        << "the text is drawn";
+    resize(1280, 720);
+}
+
 TEST_F(PluginOverlayDisplayTest, TheAdTakesEveryPressSoNothingBelowIsClicked) {
     GameObject* canvas = world->find("Canvas");
     GameObject& go = element("Below", *canvas, {0, 0, 1, 1}, Vec2(0.f));
