@@ -160,6 +160,7 @@ TEST_F(AnalyticsQueueFlow, APaymentNeitherPackageAdmitsLeavesThePluginUntouchedA
     EXPECT_FALSE(QuorEvents::QuorEvents::Instance);
     EXPECT_EQ(world.find("Countora"), nullptr);
     EXPECT_EQ(world.find("QuorEvents"), nullptr);
+    ASSERT_TRUE(bs::test::pluginOf(world)->analytics().persistent()) << "the queue could have taken rows";
     EXPECT_TRUE(queueRows(world).empty()) << ::testing::PrintToString(describe(queueRows(world)));
     EXPECT_EQ(bs::test::pluginOf(world)->ads().lifeCounts().newScene, 0);
     EXPECT_EQ(StateGame::CurrentState, StateGame::Stats::Game);
