@@ -26,12 +26,19 @@ public:
     void onApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
 };
 
-// Window events the test pushes carry this window id; the display's own (focus moving between the
-// windows of tests running side by side) are dropped, so only the test's events count.
+// Window events the test pushes carry this window id; the display's own window and mouse events
+// (focus moving between the windows of tests running side by side, a pointer another test warps) are
+// dropped, so only the test's events count.
 constexpr Uint32 kPushed = 0xFEED;
 
 int onlyPushedWindowEvents(void*, SDL_Event* e) {
-    return e->type != SDL_WINDOWEVENT || e->window.windowID == kPushed;
+    switch (e->type) {
+        case SDL_WINDOWEVENT: return e->window.windowID == kPushed;
+        case SDL_MOUSEMOTION: return e->motion.windowID == kPushed;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e->button.windowID == kPushed;
+        default: return 1;
+    }
 }
 
 // Events pushed into SDL's queue as the system would deliver them, read by the window's poll.
@@ -149,6 +156,36 @@ TEST_F(WindowEventsTest, GamepadButtonsAreKeysAndItsBackAndStartAreEscape) {
     push({padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)});
     EXPECT_FLOAT_EQ(Input::getAxisRaw("Horizontal"), 1.f) << "the d-pad steers like the arrows";
     push({padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)});
+}
+
+TEST_F(WindowEventsTest, TheRightStickMovesThePointerAndAPressesIt) {
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEMOTION;
+    mouse.motion.windowID = kPushed;
+    mouse.motion.x = 100;
+    mouse.motion.y = 100;
+    push({mouse});
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+    axis.caxis.value = 32767;
+    push({axis});
+    const float before = Input::pointerPosition().x;
+    // Held to the right for a moment, the pointer travels right and stays inside the window.
+    for (int i = 0; i < 5; ++i) {
+        SDL_Delay(20);
+        push({});
+    }
+    const float after = Input::pointerPosition().x;
+    EXPECT_GT(after, before + 20.f);
+    EXPECT_LE(after, static_cast<float>(window->drawableWidth()));
+    axis.caxis.value = 0;
+    push({axis});
+    push({padButton(SDL_CONTROLLER_BUTTON_A, true)});
+    EXPECT_TRUE(Input::pointerHeld());
+    EXPECT_NEAR(Input::pointerPosition().x, after, 40.f) << "pressed where the pointer went";
+    push({padButton(SDL_CONTROLLER_BUTTON_A, false)});
+    EXPECT_FALSE(Input::pointerHeld());
 }
 
 TEST_F(WindowEventsTest, TheFirstFingerIsThePointerAndTheOthersAreTouches) {
