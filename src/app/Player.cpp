@@ -106,7 +106,8 @@ int Player::run(const CommandLine& cmd) {
         EngineSetup::stop(engine);
         return 2;
     }
-    // Nothing draws the plugin's ad overlays yet, so they close on their own when their time is up.
+    // Headless, the plugin's ad overlays close on their own and consent comes from its script; a window
+    // (WindowHost::open) hands both to the player unless the autopilot plays.
     std::unique_ptr<PluginHost> plugin = PluginHost::install(*engine, true);
     if (!cmd.headless) {
         if (auto host = WindowHost::open(*engine, cmd)) {

@@ -34,11 +34,12 @@ constexpr const char* kPauseButtonType = "ButtonPause";
 
 // In a window the player closes the plugin's ads and answers its consent dialogs, so a plugin started
 // for headless play (overlays closing themselves, scripted answers) is replaced by one that waits for
-// the player; nothing has run yet, so nothing is lost.
-void preparePlugin(Engine& engine) {
+// the player; nothing has run yet, so nothing is lost. A watched autoplay keeps the plugin that plays
+// by itself: nobody is there to answer.
+void preparePlugin(Engine& engine, bool playerAnswers) {
     auto* module = engine.module<DesktopPluginModule>();
     if (!module || !module->plugin()) return;
-    if (module->plugin()->headless()) {
+    if (playerAnswers && module->plugin()->headless()) {
         if (auto* runtime = dynamic_cast<InProcessJavaRuntime*>(JavaRuntime::current())) {
             DesktopPluginOptions options;
             options.headless = false;
@@ -102,7 +103,7 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, const CommandLine& 
         Log::error(std::string("the renderer cannot start: ") + e.what());
         return nullptr;
     }
-    preparePlugin(engine);
+    preparePlugin(engine, !cmd.autoplay);
     PluginOverlayView::install(engine);
     return std::unique_ptr<WindowHost>(new WindowHost(engine, std::move(window)));
 }

@@ -83,6 +83,24 @@ TEST_F(WindowHostTest, InAWindowThePlayerAnswersThePluginAndSharesGoToTheClipboa
     EXPECT_EQ(Window::clipboardText(), "Broadside Level 3 won");
 }
 
+TEST(WindowHostAutoplay, AWatchedAutoplayKeepsThePluginThatPlaysByItself) {
+    if (!std::getenv("BROADSIDE_DISPLAY_TESTS")) GTEST_SKIP() << "set BROADSIDE_DISPLAY_TESTS=1 to run display tests";
+    registerGameTypes();
+    test::TestWorld::Options o;
+    o.boot = [](Engine& e) { return std::shared_ptr<void>(PluginHost::install(e, true)); };
+    std::optional<test::TestWorld> world;
+    world.emplace(std::move(o));
+    CommandLine cmd;
+    cmd.screenshot = world->dataDir() + "/unused.png";
+    cmd.autoplay = true;
+    std::unique_ptr<WindowHost> host = WindowHost::open(world->engine(), cmd);
+    if (!host) GTEST_SKIP() << "no window here";
+    EXPECT_TRUE(world->engine().module<DesktopPluginModule>()->plugin()->headless())
+        << "nobody is there to close ads or answer consent";
+    world.reset();
+    host.reset();
+}
+
 TEST_F(WindowHostTest, EscapeClosesTheTopPanelFirstAndThenPausesTheBattle) {
     GameObject& root = canvas();
     GameObject& pause = button(root, "Pause", {500.f, 300.f});
