@@ -159,7 +159,8 @@ int Player::run(const CommandLine& cmd) {
     Log::info("ran " + std::to_string(ran) + " frames, " + std::to_string(Time::time()) + " s of game time; scene \"" +
               SceneManager::activeScene().name + "\"");
     EngineSetup::stop(engine);
-    return 0;
+    // A run ended by a failure (a broken configuration file) is not a success.
+    return Application::quitStatus();
 }
 
 }  // namespace bs

@@ -162,7 +162,7 @@ int WindowHost::run(const CommandLine& cmd) {
     }
     if (!summaryPrinted)
         if (BattleReport* report = flow.report()) report->printSummary();
-    return 0;
+    return Application::quitStatus();
 }
 
 }  // namespace bs

@@ -98,7 +98,7 @@ TEST_F(PlayCommand, ABrokenConfigurationStopsTheRunInTheStartUpSceneWithItsError
     cmd.contentDir = content.dir.string();
 
     cmd.frames = 600;
-    bs::Player::run(cmd);
+    EXPECT_EQ(bs::Player::run(cmd), 1) << "a run the configuration stopped is a failure";
     EXPECT_TRUE(log.contains("quor_builds.txt: build_params: build_type field has invalid value!"));
     EXPECT_FALSE(log.contains("ran 600 frames")) << "the quit request ends the run";
     EXPECT_TRUE(log.contains("; scene \"SceneCustomCode\""));

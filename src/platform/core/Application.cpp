@@ -37,6 +37,7 @@ struct AppState {
     bool focused = true;
     bool paused = false;
     bool quit = false;
+    int quitStatus = 0;
 };
 
 AppState& st() {
@@ -182,6 +183,7 @@ void Application::initialize(const std::string& dataDir, const std::string& cont
     s.language = languageFromLocale(lang);
     s.memoryMb = readMemoryMb();
     s.quit = false;
+    s.quitStatus = 0;
     s.focused = true;
     s.paused = false;
 }
@@ -220,9 +222,17 @@ bool Application::isPaused() { return st().paused; }
 void Application::setFocusedState(bool f) { st().focused = f; }
 void Application::setPausedState(bool p) { st().paused = p; }
 
-void Application::quit() { st().quit = true; }
+void Application::quit(int exitStatus) {
+    AppState& s = st();
+    s.quit = true;
+    if (s.quitStatus == 0) s.quitStatus = exitStatus;
+}
 bool Application::quitRequested() { return st().quit; }
-void Application::clearQuitRequest() { st().quit = false; }
+int Application::quitStatus() { return st().quitStatus; }
+void Application::clearQuitRequest() {
+    st().quit = false;
+    st().quitStatus = 0;
+}
 
 bool Application::openURL(const std::string& url) {
     const bool allowed = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;

@@ -49,8 +49,11 @@ public:
     static bool isFocused();
     static bool isPaused();
 
-    static void quit();
+    // A quit request with the process's exit status: a failure that ends the run (a broken
+    // configuration file) asks with a non-zero one, and a later plain quit does not clear it.
+    static void quit(int exitStatus = 0);
     static bool quitRequested();
+    static int quitStatus();
     static void clearQuitRequest();
 
     // Opens an address in the system browser: only http, https and mailto, and never through a shell.

@@ -85,7 +85,7 @@ public:
     bool fail(const std::string& message) {
         logger_.LogError(message);
         error_ = true;
-        bs::Application::quit();
+        bs::Application::quit(1);
         return false;
     }
 
@@ -322,7 +322,7 @@ void QuorConfigFiles::ReadFinished(ConfigFile file, bool readOk, std::string_vie
         }
     } catch (const std::exception& e) {
         quorLogger.LogError(std::string("File reading error! Message: ") + e.what());
-        bs::Application::quit();
+        bs::Application::quit(1);
     }
     EndInit();
 }

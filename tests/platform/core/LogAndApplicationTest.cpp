@@ -123,6 +123,19 @@ TEST(DeviceFacts, PauseFocusAndQuitReachComponents) {
     EXPECT_EQ(l.got, (std::vector<std::string>{"pause", "blur", "quit"}));
     Application::quit();
     EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(Application::quitStatus(), 0);
+}
+
+TEST(ApplicationQuit, AFailureStatusOutlivesALaterPlainQuitAndClearsWithTheRequest) {
+    test::TestWorld world;
+    Application::quit(1);
+    Application::quit();
+    Application::quit(3);
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(Application::quitStatus(), 1) << "the first failure is the one reported";
+    Application::clearQuitRequest();
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(Application::quitStatus(), 0);
 }
 
 }  // namespace
