@@ -176,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentPluginCase{"a plugin with nothing to offer", true,
                                        R"({"banner": {"available": false}, "interstitial": {"available": false},
                                            "rewardedVideo": {"available": false}, "policy": {"available": false},
-                                           "internet": {"offline": true}})"}));
+                                           "internet": {"offline": true}})"}),
+    [](const ::testing::TestParamInfo<SilentPluginCase>& info) {
+        return std::string(info.param.plugin ? "APluginWithNothingToOffer" : "NoPluginBehindTheBridge");
+    });
 
 }  // namespace
