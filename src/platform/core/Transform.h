@@ -64,8 +64,6 @@ public:
     void setAsFirstSibling();
     bool isChildOf(const Transform& other) const;
 
-    // Set when code moved the transform since the physics world last read it.
-    bool dirty = false;
     // Grows whenever any transform gets a new parent, so a cached look-up along a parent chain is known
     // to hold while it stays the same.
     static std::uint64_t hierarchyVersion();
@@ -94,6 +92,11 @@ private:
     // change of parent) forgets it, since all of them pass through touch().
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool worldRotationKnown_ = false;
+
+public:
+    // Set when code moved the transform since the physics world last read it. Declared last so it
+    // shares the padding after the flag above: a smaller Transform keeps walks over all objects lean.
+    bool dirty = false;
 };
 
 }  // namespace bs
