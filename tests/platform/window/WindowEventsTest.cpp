@@ -59,6 +59,10 @@ protected:
         world.emplace();
         // Whatever the display sent on its own (the first focus, exposure) is handled before the test.
         for (int i = 0; i < 5; ++i) window->pollEvents(world->engine(), nullptr);
+        // A window opened on a busy display may start without the focus; every test starts focused.
+        SDL_Event focus = windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        SDL_PushEvent(&focus);
+        window->pollEvents(world->engine(), nullptr);
         listener = &world->create("Listener").addComponent<Listener>();
         world->step();
     }
