@@ -1,10 +1,39 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/core/Fields.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 
 namespace bs {
+namespace {
+
+std::vector<Canvas*>& registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+// Serials only grow, and the engine keeps its objects (and each object its components) in the order they
+// were made, so this is the order in which a walk over the world meets the canvases.
+bool walkedBefore(const Canvas* a, const Canvas* b) {
+    const auto ka = a->gameObject().serial(), kb = b->gameObject().serial();
+    return ka != kb ? ka < kb : a->serial() < b->serial();
+}
+
+}  // namespace
+
+void Canvas::onEnable() {
+    auto& all = registry();
+    all.insert(std::upper_bound(all.begin(), all.end(), this, walkedBefore), this);
+}
+
+void Canvas::onDisable() {
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const std::vector<Canvas*>& Canvas::enabledCanvases() { return registry(); }
 
 void Canvas::fields(FieldVisitor& v) {
     v.field("sortingOrder", sortingOrder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/math.h"
 
@@ -18,6 +20,8 @@ public:
     int sortingOrder = 0;
 
     void fields(FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
 
     bool isRootCanvas() const;
     // The outermost canvas above (or on) this object.
@@ -29,6 +33,11 @@ public:
 
     // The root canvas above (or on) an object; null when there is none.
     static Canvas* rootCanvasOf(const GameObject& go);
+
+    // Every enabled canvas (root or not) in the order of a walk over the world's objects: by when their
+    // objects were created, then by their place on the object. Kept up as canvases are enabled and
+    // disabled, so the UI's per-frame work never has to visit the other objects of the world.
+    static const std::vector<Canvas*>& enabledCanvases();
 };
 
 }  // namespace bs

@@ -13,7 +13,10 @@
 namespace bs {
 namespace {
 
+std::size_t gVisited = 0;
+
 void collect(const GameObject& go, std::vector<Graphic*>& out) {
+    ++gVisited;
     if (!go.activeInHierarchy()) return;
     for (const auto& c : go.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->alive() && g->isActiveAndEnabled())
@@ -24,15 +27,19 @@ void collect(const GameObject& go, std::vector<Graphic*>& out) {
 }  // namespace
 
 std::vector<Graphic*> Ui::graphicsInDrawOrder() {
+    const std::vector<Canvas*>& enabled = Canvas::enabledCanvases();
+    gVisited = enabled.size();
     std::vector<Canvas*> roots;
-    for (Canvas* c : Engine::current().findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    for (Canvas* c : enabled)
+        if (c->isRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Graphic*> out;
     for (const Canvas* c : roots) collect(c->gameObject(), out);
     return out;
 }
+
+std::size_t Ui::objectsVisitedByLastWalk() { return gVisited; }
 
 std::vector<Graphic*> Ui::raycastAll(Vec2 p) {
     std::vector<Graphic*> all = graphicsInDrawOrder();

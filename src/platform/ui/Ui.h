@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     // order), each in hierarchy order (a parent before its children, siblings in order). Only active,
     // enabled graphics under an enabled root canvas are listed.
     static std::vector<Graphic*> graphicsInDrawOrder();
+    // How many objects the last graphicsInDrawOrder() looked at: the enabled canvases and the objects
+    // under the root ones. Objects elsewhere in the world are not visited.
+    static std::size_t objectsVisitedByLastWalk();
     // The graphics that catch the pointer at a screen point, topmost first.
     static std::vector<Graphic*> raycastAll(Vec2 screenPoint);
     // The topmost one, or null.
