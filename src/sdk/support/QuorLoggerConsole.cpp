@@ -1,6 +1,8 @@
 #include "sdk/support/QuorLoggerConsole.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -8,6 +10,8 @@
 #include "platform/gui/GUILayout.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/Resources.h"
+#include "platform/ui/GuiPictures.h"
 #include "sdk/support/QuorLogTimestamp.h"
 #include "sdk/support/QuorLogger.h"
 
@@ -26,9 +30,26 @@ std::optional<std::vector<QuorLoggerConsole::Log>> QuorLoggerConsole::logs;
 std::optional<std::vector<QuorLoggerConsole::Log>> QuorLoggerConsole::collapsedLogs;
 bs::GuiTextureId QuorLoggerConsole::checkboxTrueImage = 0;
 bs::GuiTextureId QuorLoggerConsole::checkboxFalseImage = 0;
+bool QuorLoggerConsole::checkboxImagesLoaded = false;
 const bs::GuiContent QuorLoggerConsole::clearButtonGUIContent("Clear", "Clear the contents of the console.");
 const bs::GuiContent QuorLoggerConsole::stackTraceButtonGUIContent("StackTrace", "Show log stack traces.");
 const bs::GuiContent QuorLoggerConsole::collapseButtonGUIContent("Collapse", "Hide repeated messages.");
+
+namespace {
+
+constexpr const char* kCheckboxFolder = "Image/";
+
+// The bytes of a raw image resource, or empty when there is none.
+std::string imageResource(const std::string& name) {
+    const std::string file = bs::Resources::findFile(name, {".png", ".jpg", ".jpeg"});
+    if (file.empty()) return {};
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return in ? bytes.str() : std::string();
+}
+
+}  // namespace
 
 QuorLoggerConsole::QuorLoggerConsole()
     : titleBarRect(0, 0, 10000, static_cast<float>(bs::Screen::width() / 20)) {}
@@ -108,6 +129,29 @@ void QuorLoggerConsole::Init() {
     visible = true;
 }
 
+void QuorLoggerConsole::LoadCheckboxImages() {
+    if (checkboxImagesLoaded) return;
+    checkboxImagesLoaded = true;
+    checkboxFalseAsset = imageResource(std::string(kCheckboxFolder) + "checkbox_false");
+    checkboxTrueAsset = imageResource(std::string(kCheckboxFolder) + "checkbox_true");
+    const bool drawn = bs::GuiPictures::hasUploader();
+    checkboxFalseImage = drawn ? bs::GuiPictures::fromImageBytes(checkboxFalseAsset) : 0;
+    checkboxTrueImage = drawn ? bs::GuiPictures::fromImageBytes(checkboxTrueAsset) : 0;
+
+    std::string missing;
+    const auto check = [&](const std::string& asset, bs::GuiTextureId image, const char* name) {
+        if (!asset.empty() && (!drawn || image != 0)) return;
+        missing += (missing.empty() ? "" : ", ") + std::string(kCheckboxFolder) + name;
+    };
+    check(checkboxFalseAsset, checkboxFalseImage, "checkbox_false");
+    check(checkboxTrueAsset, checkboxTrueImage, "checkbox_true");
+    if (missing.empty()) return;
+    // Half a pair would tick only one state; both go plain instead.
+    checkboxFalseImage = checkboxTrueImage = 0;
+    bs::Log::warning("QuorLoggerConsole: check-box picture missing or unreadable (" + missing +
+                     "); the check boxes are drawn plain");
+}
+
 void QuorLoggerConsole::start() {
     Init();
 }
@@ -170,7 +214,10 @@ void QuorLoggerConsole::ConsoleWindow() {
 
     const float h = windowRect.width / 15;
     if (!smallerButtonStyle) smallerButtonStyle = bs::GUI::skin().button;
-    if (!biggerButtonStyle) biggerButtonStyle = bs::GUI::skin().button;
+    if (!biggerButtonStyle) {
+        biggerButtonStyle = bs::GUI::skin().button;
+        LoadCheckboxImages();
+    }
     smallerButtonStyle->fontSize = static_cast<int>(h * 0.5f);
     biggerButtonStyle->fontSize = static_cast<int>(h * 0.5f);
 

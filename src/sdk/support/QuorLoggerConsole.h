@@ -69,6 +69,8 @@ public:
     static std::optional<std::vector<Log>> collapsedLogs;
     static bs::GuiTextureId checkboxTrueImage;
     static bs::GuiTextureId checkboxFalseImage;
+    // Set once the two pictures have been looked for; clearing it makes the next window load them again.
+    static bool checkboxImagesLoaded;
     static const bs::GuiContent clearButtonGUIContent;
     static const bs::GuiContent stackTraceButtonGUIContent;
     static const bs::GuiContent collapseButtonGUIContent;
@@ -87,6 +89,11 @@ public:
                                        WindowSize size, float& bannerSpace);
 
     void Init();
+    // Reads the raw image resources "Image/checkbox_false" and "Image/checkbox_true" into the two assets
+    // and makes the check-box pictures from them, once. When either is missing or does not decode, both
+    // pictures stay empty (the check boxes are drawn plain) and one warning says so. Without a renderer
+    // (headless play) the pictures are empty too, with no warning.
+    void LoadCheckboxImages();
 
     void start() override;
     void update() override;
