@@ -15,6 +15,7 @@ void ShipWakes::fields(bs::FieldVisitor& v) {
     v.field("sternOffset", sternOffset);
     v.field("waterLevel", waterLevel);
     v.field("minimumSpeed", minimumSpeed);
+    v.field("jumpDistance", jumpDistance);
 }
 
 bs::GameObject* ShipWakes::wakeOf(const bs::GameObject& ship) const {
@@ -41,6 +42,7 @@ void ShipWakes::follow(Wake& w, float delta) {
         speed = glm::length(body->velocity());
     else if (delta > 0.f)
         speed = bs::math::distance(p, w.lastPosition) / delta;
+    if (bs::math::distance(p, w.lastPosition) > jumpDistance) trail->clear();
     w.lastPosition = p;
     bs::Vec3 back = -t.forward();
     back.y = 0.f;

@@ -17,6 +17,8 @@ public:
     float sternOffset = 3.f;
     float waterLevel = 0.05f;
     float minimumSpeed = 0.5f;
+    // A ship that moves farther than this in one frame was put somewhere else: its wake starts again.
+    float jumpDistance = 10.f;
 
     void fields(bs::FieldVisitor& v) override;
     void lateUpdate() override;

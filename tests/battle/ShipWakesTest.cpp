@@ -60,7 +60,7 @@ TEST_F(Wakes, AMovingShipLeavesAWakeBehindItThatFadesWhenItStops) {
     for (const bs::TrailRenderer::Point& p : t->points()) {
         const bs::Vec3 d = p.position - at;
         EXPECT_LT(d.x * ahead.x + d.z * ahead.z, 0.f);
-        EXPECT_NEAR(p.position.y, 0.05f, 1e-3f);
+        EXPECT_NEAR(p.position.y, wakes->waterLevel, 1e-3f);
     }
 
     steer(0.f);

@@ -10,6 +10,7 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "screens/ExtraSettings.h"
 #include "screens/KeyBindingButton.h"
@@ -51,6 +52,8 @@ protected:
 };
 
 TEST_F(Extras, TheInterfaceSizeStepsScaleTheCanvasStopAtTheEndsAndSurviveARestart) {
+    // A screen with room for the settings panel at every size.
+    bs::Screen::setSize(1280, 1024);
     start();
     const float base = canvasScale();
     ASSERT_GT(base, 0.f);
@@ -76,6 +79,42 @@ TEST_F(Extras, TheInterfaceSizeStepsScaleTheCanvasStopAtTheEndsAndSurviveARestar
     EXPECT_NEAR(canvasScale(), base * 0.9f, 1e-4f) << "the menu after a restart";
     playBattle();
     EXPECT_NEAR(canvasScale(), base * 0.9f, 1e-4f) << "the battle's canvas";
+}
+
+TEST_F(Extras, TheLargestSizeGrowsTheInterfaceOnlyAsFarAsTheSettingsPanelStillFitsTheScreen) {
+    start();
+    ExtraSettings::setUiScale(ExtraSettings::kUiScaleMax);
+    openSettings();
+    struct Case {
+        const char* name;
+        int width, height;
+        float atLeast, atMost;  // the growth over the canvas's own scale at that size
+    } cases[] = {
+        // The panel with its header needs 630 units of height and 640 of width with its close button.
+        {"1280x720", 1280, 720, 1.1f, 1.15f},
+        {"a large screen", 2560, 1440, 1.1f, 1.15f},
+        {"a tall screen", 1280, 1024, 1.2f, 1.2f},
+        {"a short wide screen", 1280, 590, 1.01f, 1.05f},
+        {"a portrait phone", 405, 880, 1.01f, 1.05f},
+        {"a screen too short already at 100 %", 1280, 400, 1.f, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bs::Screen::setSize(c.width, c.height);
+        world->runFrames(2);
+        // The scaler's own blend of the width and height ratios, at 100 %.
+        const float standard = std::sqrt(float(c.width) / 1280.f * float(c.height) / 720.f);
+        EXPECT_GE(canvasScale() / standard, c.atLeast - 1e-4f);
+        EXPECT_LE(canvasScale() / standard, c.atMost + 1e-4f);
+        if (c.atLeast <= 1.f) continue;
+        for (const char* part : {"", "/CloseButton", "/Header"}) {
+            const bs::UiRect r = find(std::string(kPanel) + part)->getComponent<bs::RectTransform>()->screenRect();
+            EXPECT_GE(r.x, -1.f) << part;
+            EXPECT_GE(r.y, -1.f) << part;
+            EXPECT_LE(r.x + r.width, float(c.width) + 1.f) << part;
+            EXPECT_LE(r.y + r.height, float(c.height) + 1.f) << part;
+        }
+    }
 }
 
 TEST_F(Extras, StoredValuesOutOfRangeReadAsTheNearestSoundValue) {
