@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "battle/BaseHealth.h"
+#include "battle/FindPlayer.h"
+#include "battle/SpawnBots.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
@@ -54,22 +56,30 @@ void ShipWakes::follow(Wake& w, float delta) {
     if (delta > 0.f) trail->emitting = std::isfinite(speed) && speed > minimumSpeed;
 }
 
+void ShipWakes::start() {
+    spawner_ = bs::Ref<SpawnBots>(bs::Engine::current().findObjectOfType<SpawnBots>(true));
+}
+
+void ShipWakes::track(bs::GameObject& ship) {
+    if (wakeOf(ship) || !ship.activeInHierarchy() || !ship.getComponent<BaseHealth>()) return;
+    bs::GameObject& wake = bs::instantiate(*wakeTemplate, &transform());
+    wake.setName("Wake_" + ship.name());
+    const bs::Vec3 p = ship.transform().position();
+    wake.transform().setPosition(bs::Vec3(p.x, waterLevel, p.z));
+    if (bs::TrailRenderer* trail = wake.getComponent<bs::TrailRenderer>()) {
+        trail->clear();
+        trail->emitting = false;
+    }
+    wakes_.push_back({bs::Ref<bs::GameObject>(&ship), bs::Ref<bs::GameObject>(&wake), p});
+}
+
 void ShipWakes::lateUpdate() {
     if (!wakeTemplate) return;
     const float delta = bs::Time::deltaTime();
-    for (BaseHealth* health : bs::Engine::current().findObjectsOfType<BaseHealth>()) {
-        bs::GameObject& ship = health->gameObject();
-        if (wakeOf(ship)) continue;
-        bs::GameObject& wake = bs::instantiate(*wakeTemplate, &transform());
-        wake.setName("Wake_" + ship.name());
-        const bs::Vec3 p = ship.transform().position();
-        wake.transform().setPosition(bs::Vec3(p.x, waterLevel, p.z));
-        if (bs::TrailRenderer* trail = wake.getComponent<bs::TrailRenderer>()) {
-            trail->clear();
-            trail->emitting = false;
-        }
-        wakes_.push_back({bs::Ref<bs::GameObject>(&ship), bs::Ref<bs::GameObject>(&wake), p});
-    }
+    if (bs::Transform* player = FindPlayer::Find()) track(player->gameObject());
+    if (spawner_)
+        for (const bs::Ref<bs::GameObject>& bot : spawner_->SpawnObjects)
+            if (bot) track(*bot);
     for (Wake& w : wakes_) follow(w, delta);
     // A wake of a ship that has gone is dropped once its last point has faded.
     std::erase_if(wakes_, [](Wake& w) {

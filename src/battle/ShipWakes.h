@@ -6,6 +6,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/math.h"
 
+class SpawnBots;
+
 // Draws a wake behind every ship of the battle: each ship found (player or bot) gets a copy of
 // `wakeTemplate` (a trail on the water) that follows its stern, `sternOffset` metres behind its centre.
 // The trail lays points while the ship makes more than `minimumSpeed` metres per second and stops
@@ -21,6 +23,7 @@ public:
     float jumpDistance = 10.f;
 
     void fields(bs::FieldVisitor& v) override;
+    void start() override;
     void lateUpdate() override;
 
     // The wake following the ship, if it has one.
@@ -33,6 +36,10 @@ private:
         bs::Vec3 lastPosition{0.f};
     };
     void follow(Wake& w, float delta);
+    void track(bs::GameObject& ship);
 
     std::vector<Wake> wakes_;
+    // Ships come from the player finder and the bot spawner's list, not from walking the world, which
+    // grows with every island laid.
+    bs::Ref<SpawnBots> spawner_;
 };
