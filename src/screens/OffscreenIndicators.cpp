@@ -1,6 +1,7 @@
 #include "screens/OffscreenIndicators.h"
 
 #include <cmath>
+#include <vector>
 
 #include "battle/BotHealth.h"
 #include "battle/FindCamera.h"
@@ -65,7 +66,9 @@ void OffscreenIndicators::lateUpdate() {
         if (r.width > 0.f && s.width > 0.f) pixelsPerUnit = s.width / r.width;
     }
     if (camera) {
-        for (BotHealth* bot : bs::Engine::current().findObjectsOfType<BotHealth>()) {
+        // A copy: placing the badges must not disturb the walk should it enable or disable a bot.
+        const std::vector<BotHealth*> bots = BotHealth::enabledBots();
+        for (BotHealth* bot : bots) {
             bs::Vec2 position, direction;
             const bs::Vec3 vp = camera->worldToViewportPoint(bot->transform().position());
             if (!placeOnEdge(vp, screen, margin * pixelsPerUnit, position, direction)) continue;

@@ -138,6 +138,26 @@ TEST_F(Indicators, ASunkBotLosesItsBadge) {
     EXPECT_TRUE(layer->shownIndicators().empty());
 }
 
+// The layer reads the bots from their own list instead of walking the world: the list must name the bots
+// a walk would find, in the same order, as bots are hidden, shown again and sunk.
+TEST_F(Indicators, TheBotListIsTheBotsOfTheWorldInWorldOrder) {
+    startBattle();
+    const auto walked = [this] { return world.engine().findObjectsOfType<BotHealth>(); };
+    for (int i = 0; i < 2; ++i) bs::instantiate(bots[0]->gameObject());
+    world.runFrames(1);
+    bots = walked();
+    ASSERT_GE(bots.size(), 3u);
+    EXPECT_EQ(BotHealth::enabledBots(), walked());
+    bots[0]->gameObject().setActive(false);
+    EXPECT_EQ(BotHealth::enabledBots(), walked());
+    bots[0]->gameObject().setActive(true);
+    EXPECT_EQ(BotHealth::enabledBots(), bots);
+    bs::destroy(bots[1]->gameObject());
+    world.runFrames(1);
+    EXPECT_EQ(BotHealth::enabledBots(), walked());
+    EXPECT_EQ(BotHealth::enabledBots().size(), bots.size() - 1);
+}
+
 TEST(IndicatorPlacement, PointsThatCannotBePlacedGiveNoBadge) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
