@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
+#include "screens/ClickSound.h"
 
 void KeyBindingButton::fields(bs::FieldVisitor& v) {
     v.field("action", action);
@@ -27,6 +28,7 @@ bool KeyBindingButton::receiveMessage(std::string_view method, const std::string
 }
 
 void KeyBindingButton::Rebind() {
+    playClickSound();
     waiting_ = true;
     // A key that went down in the frame of the click belongs to that frame, not to the new binding.
     armedFrame_ = bs::Time::frameCount();

@@ -1,6 +1,7 @@
 #include "screens/PaletteToggle.h"
 
 #include "platform/ui/Toggle.h"
+#include "screens/ClickSound.h"
 #include "screens/ExtraSettings.h"
 
 void PaletteToggle::onEnable() {
@@ -15,5 +16,6 @@ void PaletteToggle::onDisable() {
 }
 
 void PaletteToggle::onToggled(bool on) {
+    playClickSound();
     ExtraSettings::setPalette(on ? 1 : 0);
 }

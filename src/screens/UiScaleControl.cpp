@@ -4,6 +4,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/ui/Text.h"
+#include "screens/ClickSound.h"
 #include "screens/ExtraSettings.h"
 
 void UiScaleControl::fields(bs::FieldVisitor& v) {
@@ -22,11 +23,13 @@ bool UiScaleControl::receiveMessage(std::string_view method, const std::string&)
 }
 
 void UiScaleControl::Smaller() {
+    playClickSound();
     ExtraSettings::setUiScale(ExtraSettings::uiScale() - ExtraSettings::kUiScaleStep);
     show();
 }
 
 void UiScaleControl::Larger() {
+    playClickSound();
     ExtraSettings::setUiScale(ExtraSettings::uiScale() + ExtraSettings::kUiScaleStep);
     show();
 }
