@@ -21,6 +21,7 @@
 #include "battle/PoolShipCores.h"
 #include "battle/ShipCore.h"
 #include "battle/ShipWakes.h"
+#include "platform/core/Application.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -177,6 +178,19 @@ TEST_P(ExtrasDisplay, TheSettingsPanelWithItsSizeStepperPaletteSwitchAndSteering
     shoot("extras-settings-changed");
     EXPECT_GT(share(panel + "/Palette/Toggle", tick), 0.1) << "the tick shows";
     EXPECT_EQ(text(panel + "/Keys/Left/Label"), "...");
+}
+
+TEST_P(ExtrasDisplay, TheSettingsPanelInRussian) {
+    const std::string before = bs::Application::systemLanguage();
+    open([] { bs::Application::setSystemLanguage("Russian"); });
+    ASSERT_TRUE(world->press("Canvas/SettingsButton"));
+    world->runSeconds(0.5f);
+    shoot("extras-settings-russian");
+    bs::Application::setSystemLanguage(before);
+    const std::string panel = "Canvas/SettingsPanel";
+    EXPECT_EQ(text(panel + "/Keys/LeftCaption"), "ВЛЕВО");
+    EXPECT_GT(share(panel + "/Keys/Left", orangeButton), 0.3);
+    EXPECT_TRUE(onScreen(panel));
 }
 
 TEST_P(ExtrasDisplay, TheInterfaceAtTheLargestSizeStillFitsTheMenu) {
