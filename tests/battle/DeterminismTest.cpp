@@ -13,7 +13,10 @@
 #include "battle/BaseHealth.h"
 #include "battle/ProgressController.h"
 #include "battle/ScoreController.h"
+#include "battle/TypeObject.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "services/PrefsHelper.h"
 
 namespace {
@@ -25,7 +28,7 @@ constexpr int kFrames = 3000;
 
 // The hash of the world after those frames. Update it only for an intended change of behaviour, with
 // the value the failing test prints.
-constexpr std::uint64_t kExpectedHash = 0xa4b79cce7b8674b5ULL;
+constexpr std::uint64_t kExpectedHash = 0x864cfe7f1bed3514ULL;
 
 class Fnv1a {
 public:
@@ -63,8 +66,12 @@ Snapshot snapshot(bs::Engine& engine, const BattleReport& report) {
         h.add(text);
         s.lines.push_back(text);
     };
+    // The battle's own objects: ships, islands, balls, triggers and the camera, not the interface laid
+    // over it, so a new panel or badge changes nothing here while a ship one step off does.
     for (const auto& go : engine.allObjects()) {
         if (!go->alive() || go->isTemplate()) continue;
+        if (!go->getComponent<TypeObject>() && !go->getComponent<bs::Collider>() && !go->getComponent<bs::Rigidbody>())
+            continue;
         const bs::Vec3 p = go->transform().position();
         const bs::Quat q = go->transform().rotation();
         std::ostringstream o;
