@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreensWorld.h"
+#include "WindowedScreensTest.h"
 #include "battle/BallSplashes.h"
 #include "battle/BaseAttack.h"
 #include "battle/BotHealth.h"
@@ -35,10 +35,10 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-using PixelTest = bool (*)(Rgb);
+using screens_test::PixelTest;
+using screens_test::Rgb;
+using screens_test::Size;
+
 bool cream(Rgb p) { return p.r > 215 && p.g > 190 && p.b > 150 && p.r > p.b + 15; }
 bool blueButton(Rgb p) { return p.b > p.r + 50 && p.b > 120; }
 bool orangeButton(Rgb p) { return p.r > 190 && p.g > 90 && p.g < 200 && p.b < 110 && p.r > p.g + 30; }
@@ -52,85 +52,14 @@ bool tick(Rgb p) { return p.g > p.r + 40 && p.g > p.b + 30; }
 bool wakeFoam(Rgb p) { return p.r > 140 && p.g > 190 && p.b > 215; }
 bool foam(Rgb p) { return p.r > 170 && p.g > 180 && p.b > 190; }
 
-struct Size {
-    const char* name;
-    int width, height;
-};
-void PrintTo(const Size& s, std::ostream* os) { *os << s.name; }
-
-// The game in a window, as the screens' display tests run it: skipped unless BROADSIDE_DISPLAY_TESTS is
-// set; with BROADSIDE_SHOT_DIR set each checked frame is written there.
-class ExtrasDisplay : public screens_test::ScreensTest, public ::testing::WithParamInterface<Size> {
+// The game in a window, as the screens' display tests run it.
+class ExtrasDisplay : public screens_test::WindowedScreensTest {
 protected:
-    void SetUp() override {
-        if (!std::getenv("BROADSIDE_DISPLAY_TESTS")) GTEST_SKIP() << "set BROADSIDE_DISPLAY_TESTS=1 to run display tests";
-        std::string error;
-        bs::Window::Options o;
-        o.vsync = false;
-        o.width = GetParam().width;
-        o.height = GetParam().height;
-        o.resizable = false;
-        window = bs::Window::open(o, error);
-        if (!window && !std::getenv("SDL_VIDEODRIVER")) {
-            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            window = bs::Window::open(o, error);
-        }
-        if (!window) GTEST_SKIP() << "no video driver works here: " << error;
-    }
     void TearDown() override {
         bs::Input::clearAxisOverrides();
-        world.reset();
-        window.reset();
+        WindowedScreensTest::TearDown();
     }
 
-    void open(const std::function<void()>& beforeMenu = {}) {
-        start(screens_test::kQuickAds, [&] {
-            bs::Screen::setSize(window->drawableWidth(), window->drawableHeight());
-            auto* gui = world->engine().module<bs::GuiModule>();
-            bs::RenderModule::install(world->engine(), gui ? &gui->context() : nullptr);
-            if (beforeMenu) beforeMenu();
-        });
-    }
-
-    void shoot(const std::string& name) {
-        world->step();
-        pixels = window->readPixels(width, height);
-        if (const char* dir = std::getenv("BROADSIDE_SHOT_DIR"))
-            window->saveScreenshot((std::filesystem::path(dir) / (name + "-" + GetParam().name + ".png")).string());
-        window->swapBuffers();
-    }
-
-    // Share of the pixels of a screen rectangle (bottom-left origin) that pass the test.
-    double shareIn(bs::UiRect r, PixelTest test) const {
-        const int x0 = static_cast<int>(r.x), x1 = static_cast<int>(r.x + r.width);
-        const int y0 = height - static_cast<int>(r.y + r.height), y1 = height - static_cast<int>(r.y);
-        long hits = 0, all = 0;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-                hits += test({p[0], p[1], p[2]}) ? 1 : 0;
-                ++all;
-            }
-        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
-    }
-    // The middle half of an element's rectangle.
-    double share(const std::string& path, PixelTest test) const {
-        bs::GameObject* go = find(path);
-        if (!go) {
-            ADD_FAILURE() << "nothing shown at " << path;
-            return 0;
-        }
-        return shareIn(middle(go->getComponent<bs::RectTransform>()->screenRect()), test);
-    }
-    static bs::UiRect middle(bs::UiRect r) {
-        return {r.x + r.width * 0.25f, r.y + r.height * 0.25f, r.width * 0.5f, r.height * 0.5f};
-    }
-    bool onScreen(const std::string& path) const {
-        bs::GameObject* go = find(path);
-        if (!go) return false;
-        const bs::UiRect r = go->getComponent<bs::RectTransform>()->screenRect();
-        return r.x >= -1 && r.y >= -1 && r.x + r.width <= width + 1 && r.y + r.height <= height + 1;
-    }
     // A square of `half` pixels about a world point, as the game camera sees it.
     bs::UiRect around(const bs::Vec3& world, float half) const {
         const bs::Vec3 s = FindCamera::Find()->worldToScreenPoint(world);
@@ -152,10 +81,6 @@ protected:
                 return bar.get();
         return nullptr;
     }
-
-    std::unique_ptr<bs::Window> window;
-    std::vector<std::uint8_t> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_P(ExtrasDisplay, TheSettingsPanelWithItsSizeStepperPaletteSwitchAndSteeringKeys) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreensWorld.h"
+#include "WindowedScreensTest.h"
 #include "battle/ProgressController.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/render/Screen.h"
@@ -19,11 +19,10 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using screens_test::PixelTest;
+using screens_test::Rgb;
+using screens_test::Size;
 
-using PixelTest = bool (*)(Rgb);
 bool cream(Rgb p) { return p.r > 215 && p.g > 190 && p.b > 150 && p.r > p.b + 15; }
 bool green(Rgb p) { return p.g > p.r + 40 && p.g > p.b + 30; }
 bool orange(Rgb p) { return p.r > 190 && p.g > 90 && p.g < 200 && p.b < 110 && p.r > p.g + 30; }
@@ -32,83 +31,8 @@ bool gold(Rgb p) { return p.r > 190 && p.g > 150 && p.b < 120; }
 bool grey(Rgb p) { return std::abs(p.r - p.b) < 45 && p.b > p.r - 5 && p.r > 60 && p.r < 190; }
 bool water(Rgb p) { return p.b > 90 && p.b > p.r + 30; }
 
-// A screen size the screens are looked at in.
-struct Size {
-    const char* name;
-    int width, height;
-};
-void PrintTo(const Size& s, std::ostream* os) { *os << s.name; }
-
-// The game in a window as the player starts it. Skips unless BROADSIDE_DISPLAY_TESTS is set and a video
-// driver gives a GL 3.3 context. With BROADSIDE_SHOT_DIR set, each checked frame is written there.
-class ScreensDisplay : public screens_test::ScreensTest, public ::testing::WithParamInterface<Size> {
+class ScreensDisplay : public screens_test::WindowedScreensTest {
 protected:
-    void SetUp() override {
-        if (!std::getenv("BROADSIDE_DISPLAY_TESTS")) GTEST_SKIP() << "set BROADSIDE_DISPLAY_TESTS=1 to run display tests";
-        std::string error;
-        bs::Window::Options o;
-        o.vsync = false;
-        o.width = GetParam().width;
-        o.height = GetParam().height;
-        o.resizable = false;
-        window = bs::Window::open(o, error);
-        if (!window && !std::getenv("SDL_VIDEODRIVER")) {
-            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            window = bs::Window::open(o, error);
-        }
-        if (!window) GTEST_SKIP() << "no video driver works here: " << error;
-    }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-    }
-
-    // Starts the game in the window and runs it to the menu.
-    void open(const std::string& script = screens_test::kQuickAds, const std::function<void()>& beforeMenu = {}) {
-        start(script, [&] {
-            bs::Screen::setSize(window->drawableWidth(), window->drawableHeight());
-            auto* gui = world->engine().module<bs::GuiModule>();
-            bs::RenderModule::install(world->engine(), gui ? &gui->context() : nullptr);
-            if (beforeMenu) beforeMenu();
-        });
-    }
-
-    void shoot(const std::string& name) {
-        world->step();
-        pixels = window->readPixels(width, height);
-        if (const char* dir = std::getenv("BROADSIDE_SHOT_DIR"))
-            window->saveScreenshot((std::filesystem::path(dir) / (name + "-" + GetParam().name + ".png")).string());
-        window->swapBuffers();
-    }
-
-    // Share of the pixels in the middle half of an element's rectangle that pass the test.
-    double share(const std::string& path, PixelTest test) const {
-        bs::GameObject* go = find(path);
-        if (!go) {
-            ADD_FAILURE() << "nothing shown at " << path;
-            return 0;
-        }
-        const bs::UiRect r = go->getComponent<bs::RectTransform>()->screenRect();
-        const int x0 = static_cast<int>(r.x + r.width * 0.25f), x1 = static_cast<int>(r.x + r.width * 0.75f);
-        // Screen rectangles count from the bottom; pixel rows from the top.
-        const int y0 = height - static_cast<int>(r.y + r.height * 0.75f), y1 = height - static_cast<int>(r.y + r.height * 0.25f);
-        long hits = 0, all = 0;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-                hits += test({p[0], p[1], p[2]}) ? 1 : 0;
-                ++all;
-            }
-        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
-    }
-    // The element lies wholly on the screen.
-    bool onScreen(const std::string& path) const {
-        bs::GameObject* go = find(path);
-        if (!go) return false;
-        const bs::UiRect r = go->getComponent<bs::RectTransform>()->screenRect();
-        return r.x >= -1 && r.y >= -1 && r.x + r.width <= width + 1 && r.y + r.height <= height + 1;
-    }
-
     // The level card of the layout on show: beside the shop, or above it on a portrait screen.
     std::string chooser() const { return shown("Canvas/LevelChooserTall") ? "Canvas/LevelChooserTall" : "Canvas/LevelChooser"; }
 
@@ -127,10 +51,6 @@ protected:
         world->runSeconds(1.f);
     }
     ProgressController& progress() { return *world->engine().findObjectOfType<ProgressController>(); }
-
-    std::unique_ptr<bs::Window> window;
-    std::vector<std::uint8_t> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_P(ScreensDisplay, MenuWithAnOpenLevelItsStarsAndTheShop) {
