@@ -33,32 +33,6 @@ constexpr std::size_t kBallsInFlight = 40;
 // Islands of the first block and of its eight neighbours, which the player's ship lays on arrival.
 constexpr std::size_t kIslesAtArrival = 90;
 
-// Keeps the bots firing: at every physics step, bots in turn fire volleys at the player's ship until
-// `count` cannon-balls are in flight. Volleys go through the bots' own guns and the scene's pools.
-class VolleyKeeper : public bs::Component {
-public:
-    std::vector<bs::Ref<BotAttack>> guns;
-    bs::Ref<bs::GameObject> target;
-    std::size_t count = kBallsInFlight;
-
-    static std::size_t inFlight() {
-        std::size_t n = 0;
-        if (PoolShipCores::Instance)
-            for (const auto& ball : PoolShipCores::Instance->shipCores)
-                if (ball && !ball->IsFree) ++n;
-        return n;
-    }
-
-    void fixedUpdate() override {
-        if (!target || guns.empty()) return;
-        for (std::size_t tries = 0; inFlight() < count && tries < 4 * guns.size(); ++tries)
-            if (BotAttack* gun = guns[next_++ % guns.size()].get()) gun->Attack(*target, Types::Player);
-    }
-
-private:
-    std::size_t next_ = 0;
-};
-
 // A battle in the Game scene: the player's ship lying still in a world of `isles` islands laid by the
 // scene's own spawners (blocks added ring by ring through the first block's trigger, as the ship would
 // lay them sailing out), ten bots around it and forty cannon-balls in the air. Ships do not sink (the
@@ -119,9 +93,11 @@ private:
         return world_.firstError();
     }
 
-    VolleyKeeper& keeper() {
-        if (!keeper_)
-            keeper_ = &world_.engine().createGameObject("VolleyKeeper").addComponent<VolleyKeeper>();
+    bench::VolleyKeeper& keeper() {
+        if (!keeper_) {
+            keeper_ = &world_.engine().createGameObject("VolleyKeeper").addComponent<bench::VolleyKeeper>();
+            keeper_->count = kBallsInFlight;
+        }
         return *keeper_;
     }
 
@@ -136,7 +112,7 @@ private:
     bench::BattleWorld world_;
     SpawnIsles* spawnIsles_ = nullptr;
     SpawnBots* spawnBots_ = nullptr;
-    VolleyKeeper* keeper_ = nullptr;
+    bench::VolleyKeeper* keeper_ = nullptr;
     std::string error_;
 };
 
@@ -151,7 +127,7 @@ void battleFrame(benchmark::State& state, std::size_t isles) {
     double balls = 0;
     for (auto _ : state) {
         w.step();
-        balls += static_cast<double>(VolleyKeeper::inFlight());
+        balls += static_cast<double>(bench::VolleyKeeper::inFlight());
     }
     if (!w.stillFighting()) state.SkipWithError("the match ended during the measurement");
     state.counters["isles"] = static_cast<double>(w.isleCount());

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "app/GameTypes.h"
+#include "battle/BotAttack.h"
 #include "battle/FindCamera.h"
 #include "battle/FindPlayer.h"
+#include "battle/PoolShipCores.h"
+#include "battle/ShipCore.h"
 #include "battle/StateGame.h"
+#include "battle/TypeObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -21,6 +25,34 @@
 #include "platform/setup/EngineSetup.h"
 
 namespace bench {
+
+// Keeps the bots firing: at every physics step, bots in turn fire volleys at the player's ship until
+// `count` cannon-balls are in flight, trying each gun at most `roundsPerStep` times. Volleys go through
+// the bots' own guns and the scene's pools, so each ball that lands or hits is launched again at once.
+class VolleyKeeper : public bs::Component {
+public:
+    std::vector<bs::Ref<BotAttack>> guns;
+    bs::Ref<bs::GameObject> target;
+    std::size_t count = 0;
+    std::size_t roundsPerStep = 4;
+
+    static std::size_t inFlight() {
+        std::size_t n = 0;
+        if (PoolShipCores::Instance)
+            for (const auto& ball : PoolShipCores::Instance->shipCores)
+                if (ball && !ball->IsFree) ++n;
+        return n;
+    }
+
+    void fixedUpdate() override {
+        if (!target || guns.empty()) return;
+        for (std::size_t tries = 0; inFlight() < count && tries < roundsPerStep * guns.size(); ++tries)
+            if (BotAttack* gun = guns[next_++ % guns.size()].get()) gun->Attack(*target, TypeObject::Types::Player);
+    }
+
+private:
+    std::size_t next_ = 0;
+};
 
 // The game's engine as the player starts it (every module, every game type, the repository's content)
 // over a temporary data dir, with the battle's process-wide state reset. Error lines are kept so a

@@ -34,31 +34,7 @@ constexpr std::size_t kIsles = 500;
 constexpr std::size_t kBots = 10;
 constexpr std::size_t kIslesAtArrival = 90;
 
-std::size_t ballsInFlight() {
-    std::size_t n = 0;
-    if (PoolShipCores::Instance)
-        for (const auto& ball : PoolShipCores::Instance->shipCores)
-            if (ball && !ball->IsFree) ++n;
-    return n;
-}
-
-// Tops the air up to `count` balls at every physics step through the bots' own guns, so each ball that
-// lands or hits is launched again at once and the pool turns over as fast as the battle lets it.
-class BallKeeper : public bs::Component {
-public:
-    std::vector<bs::Ref<BotAttack>> guns;
-    bs::Ref<bs::GameObject> target;
-    std::size_t count = 0;
-
-    void fixedUpdate() override {
-        if (!target || guns.empty()) return;
-        for (std::size_t tries = 0; ballsInFlight() < count && tries < 4 * guns.size() * 10; ++tries)
-            if (BotAttack* gun = guns[next_++ % guns.size()].get()) gun->Attack(*target, Types::Player);
-    }
-
-private:
-    std::size_t next_ = 0;
-};
+std::size_t ballsInFlight() { return bench::VolleyKeeper::inFlight(); }
 
 // The Game scene with 500 islands laid by its own spawners, ten bots in a ring around the player's
 // ship and `balls` cannon-balls kept in the air at it. Ships do not sink; the bots' own volleys are
@@ -100,7 +76,8 @@ private:
         }
         if (isleCount() != kIsles) return "laid " + std::to_string(isleCount()) + " islands";
 
-        BallKeeper& keeper = e.createGameObject("BallKeeper").addComponent<BallKeeper>();
+        bench::VolleyKeeper& keeper = e.createGameObject("BallKeeper").addComponent<bench::VolleyKeeper>();
+        keeper.roundsPerStep = 40;
         const bs::Vec3 at = player->position();
         for (std::size_t i = 0; i < kBots; ++i) {
             const float a = static_cast<float>(i) * 2.f * bs::math::kPi / static_cast<float>(kBots);
