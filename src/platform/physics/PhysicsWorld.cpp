@@ -54,8 +54,8 @@ b2BodyType toB2(BodyType t) {
     return b2_staticBody;
 }
 
-std::uint32_t idOf(b2Fixture* f) {
-    return static_cast<std::uint32_t>(f->GetUserData().pointer);
+std::uint32_t idOf(const b2Fixture* f) {
+    return static_cast<std::uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
 using ShapePair = std::pair<std::uint32_t, std::uint32_t>;
@@ -94,15 +94,35 @@ public:
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+    using ShapePairs = std::vector<ShapePair>;
+    struct Candidate {
+        b2AABB box;
+        b2Fixture* fixture;
+        const b2Transform* xf;
+    };
+
     struct Body {
         b2Body* body = nullptr;
         float mass = 1.f;
         bool freezeX = false;
         bool freezeZ = false;
+        // As the caller set it. Box2D's own flag is also off for a body kept apart (below).
+        bool enabled = true;
         // Ids of the shapes on the body, disabled ones included, so the body goes with them cheaply.
         // Unordered: each shape knows its place, so leaving a body with many shapes costs the same as
         // leaving one with a few.
         std::vector<std::uint32_t> shapes;
+        // A kinematic body at rest whose shapes are all sensors (a cannon-ball moved by code) is kept
+        // out of Box2D's broad phase: Box2D would re-insert its box and look for pairs among every
+        // other ball each time it is moved, and solve it as an island of its own, though it can only
+        // ever touch dynamic bodies. `touching` holds its pairs (own shape, other shape) found
+        // touching in the last step.
+        bool apart = false;
+        std::size_t apartPlace = kUnlisted;
+        std::size_t dynamicPlace = kUnlisted;
+        float sleepTime = 0.f;
+        ShapePairs touching;
     };
     struct Shape {
         std::uint32_t body = 0;
@@ -114,6 +134,9 @@ struct PhysicsWorld::Impl {
         b2Fixture* fixture = nullptr;
     };
 
+    explicit Impl(const Options& o) : options(o) { world.SetContactListener(&recorder); }
+
+    Options options;
     b2World world{b2Vec2(0.f, 0.f)};
     std::vector<SensorContact> contacts;
     // Sensor pairs that touched when a static fixture was rebuilt; they hold until the next step ends.
@@ -123,11 +146,152 @@ struct PhysicsWorld::Impl {
     std::map<std::uint32_t, Shape> shapes;
     // Bodies with a frozen position axis, in the order they were frozen; the step holds only these.
     std::vector<std::uint32_t> frozen;
+    // Bodies kept apart, and the dynamic bodies they are tested against, each knowing its place.
+    std::vector<Body*> apart;
+    std::vector<Body*> dynamic;
+    std::size_t apartPairs = 0;
     std::uint32_t nextBody = 1;
     std::uint32_t nextShape = 1;
     bool stepping = false;
 
-    Impl() { world.SetContactListener(&recorder); }
+    static void listIn(std::vector<Body*>& list, std::size_t Body::*place, Body& b) {
+        if (b.*place != kUnlisted) return;
+        b.*place = list.size();
+        list.push_back(&b);
+    }
+    static void unlistFrom(std::vector<Body*>& list, std::size_t Body::*place, Body& b) {
+        if (b.*place == kUnlisted) return;
+        Body* last = list.back();
+        list[b.*place] = last;
+        last->*place = b.*place;
+        list.pop_back();
+        b.*place = kUnlisted;
+    }
+    static Body* ownerOf(b2Body* body) { return reinterpret_cast<Body*>(body->GetUserData().pointer); }
+
+    void setTouching(Body& b, ShapePairs pairs) {
+        apartPairs -= b.touching.size();
+        b.touching = std::move(pairs);
+        apartPairs += b.touching.size();
+    }
+
+    // Pairs of bodies kept apart with these shapes of another body end without a word, as Box2D's
+    // contacts end when a fixture goes.
+    void forgetApartPairs(const std::vector<std::uint32_t>& others) {
+        if (apartPairs == 0 || others.empty()) return;
+        for (Body* b : apart) {
+            const std::size_t before = b->touching.size();
+            std::erase_if(b->touching, [&](const ShapePair& p) {
+                return std::find(others.begin(), others.end(), p.second) != others.end();
+            });
+            apartPairs -= before - b->touching.size();
+        }
+    }
+    void forgetApartPairsOfShape(std::uint32_t id) {
+        if (apartPairs == 0) return;
+        for (Body* b : apart) {
+            const std::size_t before = b->touching.size();
+            std::erase_if(b->touching, [id](const ShapePair& p) { return p.first == id || p.second == id; });
+            apartPairs -= before - b->touching.size();
+        }
+    }
+    // Every pair this body is in, from either side.
+    void forgetAllPairs(Body& b) {
+        setTouching(b, {});
+        if (b.body->GetType() == b2_dynamicBody) forgetApartPairs(b.shapes);
+    }
+
+    bool wantsApart(const Body& b) const {
+        if (!options.separateKinematicSensors || !b.enabled || b.body->GetType() != b2_kinematicBody) return false;
+        const b2Vec2 v = b.body->GetLinearVelocity();
+        if (v.x != 0.f || v.y != 0.f || b.body->GetAngularVelocity() != 0.f) return false;
+        for (const b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+            if (!f->IsSensor()) return false;
+        return true;
+    }
+
+    // Puts the body where its kind and settings say: switched off, kept apart, or in Box2D's world.
+    // Pairs that touch stay touching across a move between the last two, so the move begins nothing.
+    void place(Body& b) {
+        const bool toApart = wantsApart(b);
+        const bool inWorld = b.enabled && !toApart;
+        if (b.apart && !toApart) {
+            for (const ShapePair& p : b.touching) kept.insert(pairOf(p.first, p.second));
+            setTouching(b, {});
+            unlistFrom(apart, &Body::apartPlace, b);
+            b.apart = false;
+        } else if (!b.apart && toApart) {
+            ShapePairs pairs;
+            for (b2ContactEdge* e = b.body->GetContactList(); e; e = e->next) {
+                b2Contact* k = e->contact;
+                if (!k->IsTouching()) continue;
+                const bool mineIsA = k->GetFixtureA()->GetBody() == b.body;
+                b2Fixture* mine = mineIsA ? k->GetFixtureA() : k->GetFixtureB();
+                b2Fixture* other = mineIsA ? k->GetFixtureB() : k->GetFixtureA();
+                pairs.push_back({idOf(mine), idOf(other)});
+            }
+            b.apart = true;
+            listIn(apart, &Body::apartPlace, b);
+            b.body->SetEnabled(false);
+            setTouching(b, std::move(pairs));
+        }
+        if (b.body->IsEnabled() != inWorld) b.body->SetEnabled(inWorld);
+        if (b.body->GetType() == b2_dynamicBody) {
+            listIn(dynamic, &Body::dynamicPlace, b);
+        } else {
+            unlistFrom(dynamic, &Body::dynamicPlace, b);
+        }
+    }
+
+    // The begin-contacts of bodies kept apart, found as Box2D finds those of a sensor: the exact
+    // shapes tested where the bodies stand as the step begins, against every enabled dynamic body.
+    void collideApart() {
+        if (apart.empty()) return;
+        candidates.clear();
+        for (Body* d : dynamic) {
+            if (!d->body->IsEnabled()) continue;
+            const b2Transform& xf = d->body->GetTransform();
+            for (b2Fixture* f = d->body->GetFixtureList(); f; f = f->GetNext()) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, xf, 0);
+                candidates.push_back({box, f, &xf});
+            }
+        }
+        for (Body* b : apart) {
+            if (candidates.empty() && b->touching.empty()) continue;
+            scratch.clear();
+            const b2Transform& xf = b->body->GetTransform();
+            for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, xf, 0);
+                for (const Candidate& c : candidates) {
+                    if (!b2TestOverlap(box, c.box)) continue;
+                    if (!b2TestOverlap(f->GetShape(), 0, c.fixture->GetShape(), 0, xf, *c.xf)) continue;
+                    scratch.push_back({idOf(f), idOf(c.fixture)});
+                }
+            }
+            for (const ShapePair& p : scratch) {
+                if (std::find(b->touching.begin(), b->touching.end(), p) == b->touching.end())
+                    contacts.push_back({ShapeId{p.first}, ShapeId{p.second}});
+            }
+            apartPairs += scratch.size();
+            apartPairs -= b->touching.size();
+            b->touching.swap(scratch);
+        }
+    }
+
+    // Box2D lets a body at rest fall asleep after half a second; one kept apart does the same.
+    void sleepApart(float dt) {
+        for (Body* b : apart) {
+            if (!b->body->IsAwake()) continue;
+            b->sleepTime += dt;
+            if (b->sleepTime >= b2_timeToSleep) b->body->SetAwake(false);
+        }
+    }
+
+    // Reused by each step's pass over the bodies kept apart.
+    std::vector<Candidate> candidates;
+    ShapePairs scratch;
 
     static void removeId(std::vector<std::uint32_t>& ids, std::uint32_t id) {
         auto it = std::find(ids.begin(), ids.end(), id);
@@ -211,6 +375,7 @@ struct PhysicsWorld::Impl {
     void wake(b2Body* body) {
         if (body->GetType() != b2_staticBody) {
             body->SetAwake(true);
+            ownerOf(body)->sleepTime = 0.f;
             return;
         }
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) wakeAround(f->GetAABB(0));
@@ -265,6 +430,7 @@ struct PhysicsWorld::Impl {
         if (!s.fixture) return;
         forgetKept(id);
         Body& b = bodies.at(s.body);
+        if (b.apart || b.body->GetType() == b2_dynamicBody) forgetApartPairsOfShape(id);
         b.body->DestroyFixture(s.fixture);
         s.fixture = nullptr;
         applyMass(b);
@@ -290,7 +456,8 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(Options{}) {}
+PhysicsWorld::PhysicsWorld(const Options& options) : impl_(std::make_unique<Impl>(options)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 BodyId PhysicsWorld::createBody(const BodyDef& def) {
@@ -310,8 +477,10 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     b.freezeZ = def.freezePositionZ;
     std::uint32_t id = impl_->nextBody++;
     auto& stored = impl_->bodies.emplace(id, b).first->second;
+    stored.body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(&stored);
     impl_->updateFrozen(id, stored);
     impl_->applyMass(stored);
+    impl_->place(stored);
     return BodyId{id};
 }
 
@@ -319,6 +488,9 @@ void PhysicsWorld::destroyBody(BodyId id) {
     if (impl_->locked("destroyBody")) return;
     Impl::Body* b = impl_->findBody(id);
     if (!b) return;
+    impl_->forgetAllPairs(*b);
+    Impl::unlistFrom(impl_->apart, &Impl::Body::apartPlace, *b);
+    Impl::unlistFrom(impl_->dynamic, &Impl::Body::dynamicPlace, *b);
     for (std::uint32_t shape : b->shapes) impl_->shapes.erase(shape);
     impl_->removeId(impl_->frozen, id.value);
     impl_->world.DestroyBody(b->body);
@@ -332,25 +504,30 @@ bool PhysicsWorld::hasBody(BodyId id) const {
 void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled) {
     if (impl_->locked("setBodyEnabled")) return;
     Impl::Body* b = impl_->findBody(id);
-    if (!b || b->body->IsEnabled() == enabled) return;
+    if (!b || b->enabled == enabled) return;
     if (!enabled) {
         for (std::uint32_t shape : b->shapes) impl_->forgetKept(shape);
+        impl_->forgetAllPairs(*b);
     }
-    b->body->SetEnabled(enabled);
+    b->enabled = enabled;
+    impl_->place(*b);
     if (enabled) impl_->wake(b->body);
 }
 
 bool PhysicsWorld::bodyEnabled(BodyId id) const {
     const Impl::Body* b = impl_->findBody(id);
-    return b && b->body->IsEnabled();
+    return b && b->enabled;
 }
 
 void PhysicsWorld::setBodyType(BodyId id, BodyType type) {
     if (impl_->locked("setBodyType")) return;
     Impl::Body* b = impl_->findBody(id);
     if (!b || b->body->GetType() == toB2(type)) return;
+    // Box2D ends every contact of a body whose kind changes; those that still touch begin again.
+    impl_->forgetAllPairs(*b);
     b->body->SetType(toB2(type));
     impl_->applyMass(*b);
+    impl_->place(*b);
     impl_->wake(b->body);
 }
 
@@ -441,6 +618,7 @@ void PhysicsWorld::setVelocity(BodyId id, Vec2 velocity) {
     Impl::Body* b = impl_->findBody(id);
     if (!b || !finite(velocity)) return;
     b->body->SetLinearVelocity(toB2(velocity));
+    impl_->place(*b);
 }
 
 Vec2 PhysicsWorld::velocity(BodyId id) const {
@@ -454,6 +632,7 @@ void PhysicsWorld::setAngularVelocity(BodyId id, float radiansPerSecond) {
     if (!b || !finite(radiansPerSecond)) return;
     // Box2D would still turn a body with fixed rotation at a velocity set from outside.
     b->body->SetAngularVelocity(b->body->IsFixedRotation() ? 0.f : -radiansPerSecond);
+    impl_->place(*b);
 }
 
 float PhysicsWorld::angularVelocity(BodyId id) const {
@@ -501,6 +680,7 @@ ShapeId PhysicsWorld::createShape(BodyId bodyId, const ShapeDef& def) {
     Impl::Shape& stored = impl_->shapes.emplace(id, s).first->second;
     impl_->addToBody(id, stored);
     if (stored.enabled) impl_->createFixture(id, stored);
+    impl_->place(impl_->bodies.at(stored.body));
     return ShapeId{id};
 }
 
@@ -508,9 +688,11 @@ void PhysicsWorld::destroyShape(ShapeId id) {
     if (impl_->locked("destroyShape")) return;
     Impl::Shape* s = impl_->findShape(id);
     if (!s) return;
+    Impl::Body& owner = impl_->bodies.at(s->body);
     impl_->destroyFixture(id.value, *s);
     impl_->removeFromBody(*s);
     impl_->shapes.erase(id.value);
+    impl_->place(owner);
 }
 
 bool PhysicsWorld::hasShape(ShapeId id) const {
@@ -560,6 +742,7 @@ void PhysicsWorld::setShapeSensor(ShapeId id, bool sensor) {
     // touches something reports that as an enter.
     impl_->destroyFixture(id.value, *s);
     impl_->createFixture(id.value, *s);
+    impl_->place(impl_->bodies.at(s->body));
 }
 
 bool PhysicsWorld::shapeSensor(ShapeId id) const {
@@ -577,6 +760,7 @@ void PhysicsWorld::setShapeEnabled(ShapeId id, bool enabled) {
     } else {
         impl_->destroyFixture(id.value, *s);
     }
+    impl_->place(impl_->bodies.at(s->body));
 }
 
 bool PhysicsWorld::shapeEnabled(ShapeId id) const {
@@ -589,11 +773,14 @@ void PhysicsWorld::setShapeBody(ShapeId id, BodyId bodyId) {
     Impl::Shape* s = impl_->findShape(id);
     if (!s || !impl_->findBody(bodyId) || s->body == bodyId.value) return;
     bool had = s->fixture != nullptr;
+    Impl::Body& from = impl_->bodies.at(s->body);
     impl_->destroyFixture(id.value, *s);
     impl_->removeFromBody(*s);
     s->body = bodyId.value;
     impl_->addToBody(id.value, *s);
     if (had) impl_->createFixture(id.value, *s);
+    impl_->place(from);
+    impl_->place(impl_->bodies.at(s->body));
 }
 
 std::size_t PhysicsWorld::bodyShapeCount(BodyId id) const {
@@ -633,9 +820,11 @@ void PhysicsWorld::step(float dt) {
         if (b.body->GetType() == b2_dynamicBody && b.body->IsEnabled()) held.push_back({&b, b.body->GetPosition()});
     }
     impl_->stepping = true;
+    impl_->collideApart();
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     impl_->stepping = false;
     impl_->kept.clear();
+    impl_->sleepApart(dt);
     for (const Held& h : held) {
         b2Body* body = h.body->body;
         b2Vec2 p = body->GetPosition();
@@ -678,6 +867,15 @@ std::vector<ShapeId> PhysicsWorld::overlapCircle(Vec2 centre, float radius) cons
     for (b2Fixture* f : candidates.found) {
         if (b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) {
             out.push_back(ShapeId{static_cast<std::uint32_t>(f->GetUserData().pointer)});
+        }
+    }
+    for (Impl::Body* b : impl_->apart) {
+        const b2Transform& at = b->body->GetTransform();
+        for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB shapeBox;
+            f->GetShape()->ComputeAABB(&shapeBox, at, 0);
+            if (b2TestOverlap(box, shapeBox) && b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, at))
+                out.push_back(ShapeId{idOf(f)});
         }
     }
     std::sort(out.begin(), out.end());

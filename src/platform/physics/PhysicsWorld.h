@@ -71,7 +71,15 @@ struct SensorContact {
 // contact listener only records, and callers act on takeContacts() after the step.
 class PhysicsWorld {
 public:
+    struct Options {
+        // Kinematic bodies at rest with only sensor shapes (cannon-balls moved by code) find their
+        // contacts apart from Box2D's broad phase; off, Box2D handles them like any other body.
+        // Contacts, queries and sleep are the same either way; only the cost differs.
+        bool separateKinematicSensors = true;
+    };
+
     PhysicsWorld();
+    explicit PhysicsWorld(const Options& options);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
