@@ -148,8 +148,10 @@ void PhysicsModule::syncTransforms() {
             if (it == collidersByTransform_.end()) continue;
             touched_.insert(touched_.end(), it->second.begin(), it->second.end());
         }
-        std::sort(touched_.begin(), touched_.end(),
-                  [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+        // Written in listing order as a rule (components run in the order they were made), so most
+        // frames need no sort.
+        const auto byOrder = [](const Collider* a, const Collider* b) { return a->order_ < b->order_; };
+        if (!std::is_sorted(touched_.begin(), touched_.end(), byOrder)) std::sort(touched_.begin(), touched_.end(), byOrder);
         touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
         for (Collider* c : touched_) syncCollider(*c, c->transform());
     }
@@ -453,15 +455,24 @@ ShapeGeometry PhysicsModule::geometryOf(const Collider& c) const {
 void PhysicsModule::pushBody(Rigidbody& rb) {
     const Transform& t = rb.transform();
     rb.planePosition_ = plane(t.position());
-    rb.yaw_ = yawOf(t.rotation());
+    // A ball moved along its arc keeps its rotation; its turn is worked out once.
+    const Quat rotation = t.rotation();
+    if (!rb.pushedYawKnown_ || rotation != rb.pushedRotation_) {
+        rb.pushedRotation_ = rotation;
+        rb.pushedYaw_ = yawOf(rotation);
+        rb.pushedYawKnown_ = true;
+    }
+    rb.yaw_ = rb.pushedYaw_;
     world_.setTransform(rb.body_, rb.planePosition_, rb.yaw_);
 }
 
 // Writes the body's motion into the transform: x and z of the position, and the turn about the
 // vertical added to the rotation, so the height and any tilt set by code stay as they are.
 void PhysicsModule::readBack(Rigidbody& rb) {
-    const Vec2 p = world_.position(rb.body_);
-    const float turnBy = math::deltaAngle(rb.yaw_, world_.yaw(rb.body_));
+    Vec2 p;
+    float yaw = 0.f;
+    if (!world_.pose(rb.body_, p, yaw)) return;
+    const float turnBy = math::deltaAngle(rb.yaw_, yaw);
     const bool turned = std::fabs(turnBy) > kYawEpsilon;
     if (p == rb.planePosition_ && !turned) return;
     Transform& t = rb.transform();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -143,7 +142,7 @@ struct PhysicsWorld::Impl {
     std::set<ShapePair> kept;
     ContactRecorder recorder{contacts, kept};
     std::unordered_map<std::uint32_t, Body> bodies;
-    std::map<std::uint32_t, Shape> shapes;
+    std::unordered_map<std::uint32_t, Shape> shapes;
     // Bodies with a frozen position axis, in the order they were frozen; the step holds only these.
     std::vector<std::uint32_t> frozen;
     // Bodies kept apart, and the dynamic bodies they are tested against, each knowing its place.
@@ -655,6 +654,14 @@ void PhysicsWorld::setTransform(BodyId id, Vec2 position, float yaw) {
 Vec2 PhysicsWorld::position(BodyId id) const {
     const Impl::Body* b = impl_->findBody(id);
     return b ? fromB2(b->body->GetPosition()) : Vec2{0.f, 0.f};
+}
+
+bool PhysicsWorld::pose(BodyId id, Vec2& position, float& yaw) const {
+    const Impl::Body* b = impl_->findBody(id);
+    if (!b) return false;
+    position = fromB2(b->body->GetPosition());
+    yaw = angleToYaw(b->body->GetAngle());
+    return true;
 }
 
 float PhysicsWorld::yaw(BodyId id) const {

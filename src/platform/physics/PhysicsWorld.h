@@ -118,6 +118,8 @@ public:
     void setTransform(BodyId body, Vec2 position, float yaw);
     Vec2 position(BodyId body) const;
     float yaw(BodyId body) const;
+    // Both at once; false (and nothing written) for an unknown body.
+    bool pose(BodyId body, Vec2& position, float& yaw) const;
     bool isAwake(BodyId body) const;
 
     ShapeId createShape(BodyId body, const ShapeDef& def);

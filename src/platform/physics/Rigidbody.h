@@ -88,6 +88,10 @@ private:
     } applied_;
     Vec2 planePosition_{0.f, 0.f};
     float yaw_ = 0.f;
+    // The rotation last pushed into the world and its turn about the vertical.
+    Quat pushedRotation_{1.f, 0.f, 0.f, 0.f};
+    float pushedYaw_ = 0.f;
+    bool pushedYawKnown_ = false;
 };
 
 }  // namespace bs
