@@ -140,16 +140,22 @@ void PhysicsModule::syncTransforms() {
     if (anyPending) {
         for (std::size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i], *colliderTransforms_[i]);
     } else {
-        // Only colliders whose transform was written, in listing order as a full scan would visit them.
+        // Only colliders whose transform was written. Most of them (a ball on its own body, moved along
+        // its arc) need nothing from the world; the rest are synced in listing order, as a full scan
+        // would visit them.
         touched_.clear();
         for (Transform* t : written_) {
             if (!t->dirty) continue;
             auto it = collidersByTransform_.find(t);
             if (it == collidersByTransform_.end()) continue;
-            touched_.insert(touched_.end(), it->second.begin(), it->second.end());
+            for (Collider* c : it->second) {
+                if (followsItsBody(*c, *t)) {
+                    cleared_.push_back(t);
+                } else {
+                    touched_.push_back(c);
+                }
+            }
         }
-        // Written in listing order as a rule (components run in the order they were made), so most
-        // frames need no sort.
         const auto byOrder = [](const Collider* a, const Collider* b) { return a->order_ < b->order_; };
         if (!std::is_sorted(touched_.begin(), touched_.end(), byOrder)) std::sort(touched_.begin(), touched_.end(), byOrder);
         touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
@@ -157,6 +163,17 @@ void PhysicsModule::syncTransforms() {
     }
     for (Rigidbody* rb : bodies_) rb->transform().dirty = false;
     for (Transform* t : cleared_) t->dirty = false;
+}
+
+// True when syncing the collider, whose transform `t` was written, would change nothing in the world:
+// its settings are as applied, its rigid body is still the one to attach to, and it is a centred shape
+// on that body's own object at the scale it was built with.
+bool PhysicsModule::followsItsBody(const Collider& c, const Transform& t) const {
+    if (c.settingsPending_ || c.attachCheckedAt_ != Transform::hierarchyVersion()) return false;
+    const Rigidbody* rb = c.attached_.get();
+    if (!rb || &rb->transform() != &t || c.center_ != Vec3(0.f)) return false;
+    const Collider::Applied& a = c.applied_;
+    return a.isTrigger == c.isTrigger_ && a.center == c.center_ && a.extent == c.extent() && t.lossyScale() == a.scale;
 }
 
 void PhysicsModule::syncCollider(Collider& c, Transform& t) {

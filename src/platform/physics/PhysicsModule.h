@@ -100,6 +100,7 @@ private:
     std::vector<Transform*> written_;
     std::vector<Collider*> touched_;
     void syncCollider(Collider& c, Transform& t);
+    bool followsItsBody(const Collider& c, const Transform& t) const;
     std::uint64_t nextOrder_ = 1;
 };
 
