@@ -57,7 +57,16 @@ void ShipCore::AddRandomPosition() {
     target.z += bs::Random::range(-scatter, scatter);
 }
 
-bs::Vec3 ShipCore::SampleParabola(const bs::Vec3& start, const bs::Vec3& end, float height, float t) {
+bs::Vec3 ShipCore::ArcUp(const bs::Vec3& start, const bs::Vec3& end) {
+    const bs::Vec3 travel = end - start;
+    const bs::Vec3 level = end - bs::Vec3(start.x, end.y, start.z);
+    const bs::Vec3 side = bs::math::cross(travel, level);
+    bs::Vec3 up = bs::math::cross(side, travel);
+    if (end.y > start.y) up = -up;
+    return bs::math::normalized(up);
+}
+
+bs::Vec3 ShipCore::ArcPoint(const bs::Vec3& start, const bs::Vec3& end, const bs::Vec3& up, float height, float t) {
     const float u = 2.f * t - 1.f;
     const float lift = (1.f - u * u) * height;
     const bs::Vec3 travel = end - start;
@@ -66,11 +75,12 @@ bs::Vec3 ShipCore::SampleParabola(const bs::Vec3& start, const bs::Vec3& end, fl
         p.y += lift;
         return p;
     }
-    const bs::Vec3 level = end - bs::Vec3(start.x, end.y, start.z);
-    const bs::Vec3 side = bs::math::cross(travel, level);
-    bs::Vec3 up = bs::math::cross(side, travel);
-    if (end.y > start.y) up = -up;
-    return start + t * travel + lift * bs::math::normalized(up);
+    return start + t * travel + lift * up;
+}
+
+bs::Vec3 ShipCore::SampleParabola(const bs::Vec3& start, const bs::Vec3& end, float height, float t) {
+    const bool level = std::fabs(start.y - end.y) < 0.1f;
+    return ArcPoint(start, end, level ? bs::Vec3(0.f) : ArcUp(start, end), height, t);
 }
 
 void ShipCore::fixedUpdate() {
@@ -87,7 +97,14 @@ void ShipCore::fixedUpdate() {
         // Summed steps can pass 1 by a rounding error before the ball is within reach of its aim point;
         // wrapping the progress would start the arc again from the muzzle, so the flight ends at the aim.
         const float progress = deltaTime < 1.f ? deltaTime : 1.f;
-        t.setPosition(SampleParabola(startPosition, target, parametrsShipCore->Height, progress));
+        // The arc's up direction depends on its ends alone, so it is worked out once per flight.
+        if (!arcUpKnown_ || arcStart_ != startPosition || arcEnd_ != target) {
+            arcStart_ = startPosition;
+            arcEnd_ = target;
+            arcUp_ = std::fabs(startPosition.y - target.y) < 0.1f ? bs::Vec3(0.f) : ArcUp(startPosition, target);
+            arcUpKnown_ = true;
+        }
+        t.setPosition(ArcPoint(startPosition, target, arcUp_, parametrsShipCore->Height, progress));
         return;
     }
     const bs::Vec3 p = t.position();

@@ -37,7 +37,15 @@ public:
     void ToDamage(bs::Collider& other);
 
 private:
+    // The arc's unit up direction (for ends at different heights) and a point of the arc with it.
+    static bs::Vec3 ArcUp(const bs::Vec3& start, const bs::Vec3& end);
+    static bs::Vec3 ArcPoint(const bs::Vec3& start, const bs::Vec3& end, const bs::Vec3& up, float height, float t);
     void setTrail(bool on);
+
+    bs::Vec3 arcStart_{0.f};
+    bs::Vec3 arcEnd_{0.f};
+    bs::Vec3 arcUp_{0.f};
+    bool arcUpKnown_ = false;
 };
 
 template <>
