@@ -8,8 +8,12 @@ namespace bs {
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
-    // Children are freed with their own entries; make sure none points back here.
-    for (Transform* c : transform_.children()) c->parent_ = nullptr;
+    // Children are freed with their own entries; make sure none points back here, nor keeps world
+    // values worked out through this object.
+    for (Transform* c : transform_.children()) {
+        c->parent_ = nullptr;
+        c->forgetWorld();
+    }
     transform_.detachFromParent();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -39,36 +40,61 @@ void Transform::takeWritten(std::vector<Transform*>& out) {
     list.clear();
 }
 
-void Transform::touch() {
+void Transform::touch(std::uint8_t keep) {
     dirty = true;
-    worldRotationKnown_ = false;
+    known_ &= keep;
     if (writtenIndex_ < 0) {
         auto& list = writtenList();
         writtenIndex_ = static_cast<int>(list.size());
         list.push_back(this);
     }
-    for (Transform* c : children_) c->touch();
+    // What lies below keeps the values of its own placement alone.
+    for (Transform* c : children_) c->touch(kOwnBits);
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::workOutPosition() const {
+    worldPosition_ = parent_->transformPoint(localPosition_);
+    known_ |= kPositionKnown;
+    return worldPosition_;
+}
 
 void Transform::setPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
     touch();
 }
 
-Quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    if (!worldRotationKnown_) {
-        worldRotation_ = parent_->rotation() * localRotation_;
-        worldRotationKnown_ = true;
-    }
+Quat Transform::workOutRotation() const {
+    worldRotation_ = parent_->rotation() * localRotation_;
+    known_ |= kRotationKnown;
     return worldRotation_;
 }
 
-void Transform::forgetWorldRotation() {
-    worldRotationKnown_ = false;
-    for (Transform* c : children_) c->forgetWorldRotation();
+Vec3 Transform::workOutScale() const {
+    worldScale_ = parent_->lossyScale() * localScale_;
+    known_ |= kScaleKnown;
+    return worldScale_;
+}
+
+Quat Transform::workOutInverseLocalRotation() const {
+    inverseLocalRotation_ = glm::inverse(localRotation_);
+    known_ |= kInverseKnown;
+    return inverseLocalRotation_;
+}
+
+bool Transform::plain() const {
+    if (!(known_ & kPlainKnown)) {
+        const bool p = localPosition_.x == 0.f && localPosition_.y == 0.f && localPosition_.z == 0.f &&
+                       localRotation_.w == 1.f && localRotation_.x == 0.f && localRotation_.y == 0.f &&
+                       localRotation_.z == 0.f && localScale_.x == 1.f && localScale_.y == 1.f &&
+                       localScale_.z == 1.f;
+        known_ |= p ? kPlainKnown | kPlain : kPlainKnown;
+    }
+    return known_ & kPlain;
+}
+
+void Transform::forgetWorld() {
+    known_ &= kOwnBits;
+    for (Transform* c : children_) c->forgetWorld();
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -84,10 +110,6 @@ void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Vec3 Transform::eulerAngles() const { return math::eulerAngles(rotation()); }
 void Transform::setEulerAngles(const Vec3& e) { setRotation(math::euler(e)); }
-
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
 
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
@@ -123,14 +145,49 @@ void Transform::rotate(const Vec3& e, bool worldSpace) {
 
 void Transform::lookAt(const Vec3& p, const Vec3& up) { setRotation(math::lookRotation(p - position(), up)); }
 
+namespace {
+// A plain level's arithmetic (a turn by a quaternion of zero axis, a unit scale, a zero move, both ways)
+// only adds zeros to a point whose coordinates are all finite and not zero, so it hands such a point on
+// unchanged to the bit. Zeros (whose sign it may change) and infinities (which it turns into NaN) go
+// through the arithmetic.
+bool passesPlainLevel(const Vec3& v) {
+    auto unchanged = [](float f) { return f != 0.f && std::isfinite(f); };
+    return unchanged(v.x) && unchanged(v.y) && unchanged(v.z);
+}
+}  // namespace
+
+// Both walks below apply each level's step in the order the chain gives, in a loop rather than by
+// recursion, so the point stays in registers between levels.
 Vec3 Transform::transformPoint(const Vec3& p) const {
-    const Vec3 local = localRotation_ * (localScale_ * p) + localPosition_;
-    return parent_ ? parent_->transformPoint(local) : local;
+    Vec3 v = p;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->plain() && passesPlainLevel(v)) continue;
+        v = t->localRotation_ * (t->localScale_ * v) + t->localPosition_;
+    }
+    return v;
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
-    const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(p) : p;
-    const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    // From the root down to this transform.
+    constexpr int kChain = 16;
+    const Transform* chain[kChain];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        // A deeper chain: the part above the parent is walked by the parent's own call.
+        if (n == kChain) return inverseStep(parent_->inverseTransformPoint(p));
+        chain[n++] = t;
+    }
+    Vec3 v = p;
+    while (n > 0) v = chain[--n]->inverseStep(v);
+    return v;
+}
+
+Vec3 Transform::inverseStep(const Vec3& inParent) const {
+    if (plain() && passesPlainLevel(inParent)) return inParent;
+    const Quat inverse = (known_ & kInverseKnown) ? inverseLocalRotation_ : workOutInverseLocalRotation();
+    const Vec3 unrotated = inverse * (inParent - localPosition_);
+    // Dividing by 1 gives the same value to the bit, so an unscaled transform skips it.
+    if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f) return unrotated;
     auto safeDiv = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
     return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
             safeDiv(unrotated.z, localScale_.z)};
@@ -151,7 +208,7 @@ void Transform::detachFromParent() {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
     ++hierarchyCounter();
-    forgetWorldRotation();
+    forgetWorld();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -163,7 +220,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     ++hierarchyCounter();
-    forgetWorldRotation();
+    forgetWorld();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
@@ -175,6 +232,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         } else {
             localScale_ = ws;
         }
+        // The new local values hold from here on, also for the activation handlers below.
+        forgetWorld();
+        known_ = 0;
     }
     owner_.onParentChanged();
     touch();

@@ -17,14 +17,25 @@ public:
 
     GameObject& gameObject() const { return owner_; }
 
-    Vec3 position() const;
+    // World placement. Each is worked out once after a change of this transform or one above it and
+    // kept until the next: the same expression as walking the chain, so the same value to the bit.
+    Vec3 position() const {
+        if (!parent_) return localPosition_;
+        return (known_ & kPositionKnown) ? worldPosition_ : workOutPosition();
+    }
     void setPosition(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const {
+        if (!parent_) return localRotation_;
+        return (known_ & kRotationKnown) ? worldRotation_ : workOutRotation();
+    }
     void setRotation(const Quat& q);
     void setPositionAndRotation(const Vec3& p, const Quat& q);
     Vec3 eulerAngles() const;
     void setEulerAngles(const Vec3& e);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (!parent_) return localScale_;
+        return (known_ & kScaleKnown) ? worldScale_ : workOutScale();
+    }
 
     const Vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p);
@@ -78,8 +89,24 @@ public:
 
 private:
     friend class GameObject;
-    void touch();
-    void forgetWorldRotation();
+    // Marks the transform written and forgets what it kept, but for the bits in `keep`.
+    void touch(std::uint8_t keep = 0);
+    // Forgets the kept world values here and below.
+    void forgetWorld();
+    Vec3 workOutPosition() const;
+    Quat workOutRotation() const;
+    Vec3 workOutScale() const;
+    Quat workOutInverseLocalRotation() const;
+    // From the parent's space into this transform's.
+    Vec3 inverseStep(const Vec3& inParent) const;
+    // True when the local placement changes nothing: no move, no turn, unit scale.
+    bool plain() const;
+
+    static constexpr std::uint8_t kPositionKnown = 1, kRotationKnown = 2, kScaleKnown = 4;
+    // Worked out from this transform's own local values alone, so only its own writes clear them: the
+    // inverse of the local rotation, and whether (and that) the placement is plain.
+    static constexpr std::uint8_t kInverseKnown = 8, kPlainKnown = 16, kPlain = 32;
+    static constexpr std::uint8_t kOwnBits = kInverseKnown | kPlainKnown | kPlain;
 
     GameObject& owner_;
     Vec3 localPosition_{0};
@@ -88,14 +115,18 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     int writtenIndex_ = -1;  // place in the written list, or -1
-    // The world rotation as last computed; every write to this transform or one above it (and every
-    // change of parent) forgets it, since all of them pass through touch().
+    // The world values as last worked out, valid where their bit in known_ is set; every write to this
+    // transform or one above it (and every change of parent) clears the bits, since all of them pass
+    // through touch() or forgetWorld(). Those of kOwnBits are cleared by writes to this one only.
     mutable Quat worldRotation_{1, 0, 0, 0};
-    mutable bool worldRotationKnown_ = false;
+    mutable Quat inverseLocalRotation_{1, 0, 0, 0};
+    mutable Vec3 worldPosition_{0};
+    mutable Vec3 worldScale_{1};
+    mutable std::uint8_t known_ = 0;
 
 public:
     // Set when code moved the transform since the physics world last read it. Declared last so it
-    // shares the padding after the flag above: a smaller Transform keeps walks over all objects lean.
+    // shares the padding after the flags above: a smaller Transform keeps walks over all objects lean.
     bool dirty = false;
 };
 
