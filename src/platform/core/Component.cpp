@@ -8,9 +8,6 @@ Component::~Component() = default;
 
 bool Component::receiveMessage(std::string_view, const std::string&) { return false; }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-
 const std::string& Component::typeName() const {
     static const std::string unknown = "Component";
     return typeName_ ? *typeName_ : unknown;

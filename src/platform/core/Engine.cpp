@@ -13,6 +13,7 @@ namespace bs {
 namespace {
 
 Engine* gEngine = nullptr;
+std::uint64_t gModulesVersions = 0;
 
 template <class F>
 void guarded(Component& c, const char* moment, F&& f) {
@@ -38,6 +39,7 @@ Engine::Engine(Config config) : config_(std::move(config)) {
     Application::initialize(config_.dataDir, config_.contentDir);
     config_.dataDir = Application::dataDir();
     if (config_.logToFile) Log::setFile(config_.dataDir + "/player.log");
+    modulesVersion_ = ++gModulesVersions;
     scenes_.push_back({kPersistentScene, "DontDestroyOnLoad", -1, true});
     activeScene_ = createScene("Untitled", -1);
 }
@@ -46,6 +48,7 @@ Engine::~Engine() {
     destroyImmediateAll();
     freeDead();
     routines_.clear();
+    modulesVersion_ = ++gModulesVersions;
     modules_.clear();
     if (config_.logToFile) Log::setFile("");
     if (gEngine == this) gEngine = nullptr;
@@ -64,6 +67,7 @@ EngineModule& Engine::addModule(std::unique_ptr<EngineModule> m) {
     modules_.push_back(std::move(m));
     std::stable_sort(modules_.begin(), modules_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    modulesVersion_ = ++gModulesVersions;
     return *raw;
 }
 
@@ -219,9 +223,15 @@ void Engine::propagateActive(GameObject& go) {
             deactivateTree(go);
         }
     }
-    // The children see the new state of their parent; copy the list since handlers may reparent.
-    std::vector<Transform*> children = go.transform().children();
-    for (Transform* c : children) propagateActive(c->gameObject());
+    // The children see the new state of their parent. Handlers may reparent, so the walk goes over a
+    // copy of the list, kept on a stack shared by the nested calls (read by index: it may grow).
+    const std::vector<Transform*>& children = go.transform().children();
+    if (children.empty()) return;
+    const std::size_t from = activationStack_.size();
+    activationStack_.insert(activationStack_.end(), children.begin(), children.end());
+    const std::size_t to = activationStack_.size();
+    for (std::size_t i = from; i < to; ++i) propagateActive(activationStack_[i]->gameObject());
+    activationStack_.resize(from);
 }
 
 void Engine::awakeAndEnable(GameObject& go) {
@@ -600,7 +610,17 @@ void Engine::stopRoutine(RoutineState* s) {
 }
 
 void Engine::stopAllRoutines(Component& owner) {
-    if (owner.routines_.empty()) return;
+    const std::size_t n = owner.routines_.size();
+    if (n == 0) return;
+    // Stopping takes each routine out of the owner's list, so the walk goes over a copy; a few fit on
+    // the stack.
+    constexpr std::size_t kOnStack = 8;
+    if (n <= kOnStack) {
+        RoutineState* copy[kOnStack];
+        std::copy(owner.routines_.begin(), owner.routines_.end(), copy);
+        for (std::size_t i = 0; i < n; ++i) stopRoutine(copy[i]);
+        return;
+    }
     std::vector<RoutineState*> copy = owner.routines_;
     for (RoutineState* s : copy) stopRoutine(s);
 }

@@ -73,7 +73,9 @@ public:
         std::vector<T*> out;
         for (const auto& go : objects_) {
             if (!go->alive() || go->isTemplate_ || (!includeInactive && !go->activeInHierarchy_)) continue;
-            for (T* t : go->getComponents<T>()) out.push_back(t);
+            for (const auto& c : go->components_)
+                if (c->alive())
+                    if (T* t = detail::componentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -113,9 +115,23 @@ public:
     EngineModule& addModule(std::unique_ptr<EngineModule> m);
     template <class T>
     T* module() const {
-        for (const auto& m : modules_)
-            if (T* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+        // The answer is kept per type until the module list changes; the list's version never repeats,
+        // also across engines.
+        struct Kept {
+            std::uint64_t version = 0;
+            T* module = nullptr;
+        };
+        thread_local constinit Kept kept{};
+        if (kept.version != modulesVersion_) {
+            kept.module = nullptr;
+            for (const auto& m : modules_)
+                if (T* t = dynamic_cast<T*>(m.get())) {
+                    kept.module = t;
+                    break;
+                }
+            kept.version = modulesVersion_;
+        }
+        return kept.module;
     }
     // The GUI pass calls every onGui(); the hooks run around each component's call.
     using GuiHook = std::function<void(Component&)>;
@@ -172,10 +188,12 @@ private:
     std::vector<Component*> lists_[4];
     bool listHoles_[4] = {false, false, false, false};
     std::vector<Component*> pendingStarts_;
+    std::vector<Transform*> activationStack_;  // children still to visit, for every propagateActive under way
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Invocation> invokes_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::uint64_t modulesVersion_ = 0;  // a new value for every change of modules_
     std::vector<SceneInfo> scenes_;
     int activeScene_ = 0;
     int nextSceneHandle_ = 2;

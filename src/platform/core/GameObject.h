@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -13,6 +17,41 @@
 namespace bs {
 
 class Component;
+
+namespace detail {
+// dynamic_cast<T*>(c) for a live component, with the answer kept per concrete type: whether that type
+// converts to T, and the distance from its Component part to its T part, which is the same for every
+// object of the type. Look-ups by type ask this for each component they pass, so the type walk (and
+// its name comparisons) happens once per pair of types instead of once per component and call.
+template <class T>
+T* componentAs(Component* c) {
+    // An open-addressed table per T and thread; once full, further types are cast every time.
+    constexpr int kBits = 5;
+    constexpr std::size_t kSlots = std::size_t{1} << kBits;
+    constexpr std::int32_t kNot = std::numeric_limits<std::int32_t>::min();
+    struct Kept {
+        const std::type_info* types[kSlots];
+        std::int32_t offsets[kSlots];
+    };
+    thread_local constinit Kept kept{};
+    const std::type_info* type = &typeid(*c);
+    std::size_t i = static_cast<std::size_t>(
+        (reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+    for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
+        if (kept.types[i] == type)
+            return kept.offsets[i] == kNot
+                       ? nullptr
+                       : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + kept.offsets[i]);
+        if (kept.types[i]) continue;
+        T* t = dynamic_cast<T*>(c);
+        kept.types[i] = type;
+        kept.offsets[i] =
+            t ? static_cast<std::int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : kNot;
+        return t;
+    }
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 // A scene object: a name, an active flag, one transform and a list of components.
 class GameObject final : public Object {
@@ -47,7 +86,7 @@ public:
     T* getComponent() const {
         for (const auto& c : components_)
             if (c->alive())
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = detail::componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -55,7 +94,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_)
             if (c->alive())
-                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = detail::componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -69,7 +108,9 @@ public:
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
+        for (const auto& c : components_)
+            if (c->alive())
+                if (T* t = detail::componentAs<T>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children())
             ch->gameObject().getComponentsInChildren<T>(out, includeInactive);
     }
@@ -115,6 +156,13 @@ private:
     int sceneHandle_ = 0;
     int layer_ = 0;
 };
+
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+inline const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 template <class T>
 T* Component::getComponent() const {

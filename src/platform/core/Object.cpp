@@ -3,17 +3,14 @@
 namespace bs {
 namespace {
 std::uint64_t gNextSerial = 1;
+constinit std::vector<std::uint32_t> gFreeSlots;
 std::vector<std::uint32_t>& freeSlots() {
-    static std::vector<std::uint32_t> f;
-    return f;
+    return gFreeSlots;
 }
 }  // namespace
 
 namespace detail {
-std::vector<SlotEntry>& slotTable() {
-    static std::vector<SlotEntry> t;
-    return t;
-}
+constinit std::vector<SlotEntry> gSlotTable;
 }  // namespace detail
 
 Object::Object() : serial_(gNextSerial++) {

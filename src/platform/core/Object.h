@@ -36,7 +36,12 @@ struct SlotEntry {
     Object* ptr = nullptr;
     std::uint64_t serial = 0;
 };
-std::vector<SlotEntry>& slotTable();
+// The table itself: constant-initialised, so it exists before any object is made and outlives them
+// all, and a look-up through a Ref reads it directly.
+extern constinit std::vector<SlotEntry> gSlotTable;
+inline std::vector<SlotEntry>& slotTable() {
+    return gSlotTable;
+}
 
 inline Object* resolve(std::uint32_t slot, std::uint64_t serial) {
     if (serial == 0) return nullptr;

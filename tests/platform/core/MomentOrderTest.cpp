@@ -18,9 +18,13 @@ std::vector<std::string> gEvents;
 class Recorder : public Component {
 public:
     std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onDisabled;
     void awake() override { note("awake"); }
     void onEnable() override { note("onEnable"); }
-    void onDisable() override { note("onDisable"); }
+    void onDisable() override {
+        note("onDisable");
+        if (onDisabled) onDisabled(*this);
+    }
     void start() override { note("start"); }
     void update() override {
         note("update");
@@ -55,6 +59,12 @@ TEST_P(MomentOrder, CallsMomentsInOrder) {
 
 GameObject& makeRecorded(test::TestWorld& w, const std::string& name) {
     GameObject& go = w.create(name);
+    go.addComponent<Recorder>();
+    return go;
+}
+
+GameObject& makeRecordedChild(test::TestWorld& w, const std::string& name, GameObject& parent) {
+    GameObject& go = w.engine().createGameObject(name, &parent.transform());
     go.addComponent<Recorder>();
     return go;
 }
@@ -112,6 +122,41 @@ const MomentCase kMomentCases[] = {
      },
      {"p:awake", "p:onEnable", "c:awake", "c:onEnable", "p:onDisable", "c:onDisable", "p:onEnable", "-- child on",
       "c:onEnable"}},
+    {"AHandlerSwitchingAnotherTreeOffLeavesTheOuterWalkWhole",
+     [](test::TestWorld& w) {
+         GameObject& p = makeRecorded(w, "p");
+         GameObject& a = makeRecordedChild(w, "a", p);
+         makeRecordedChild(w, "b", p);
+         makeRecordedChild(w, "c", p);
+         GameObject& x = makeRecorded(w, "x");
+         makeRecordedChild(w, "y", makeRecordedChild(w, "x1", x));
+         makeRecordedChild(w, "x2", x);
+         Ref<GameObject> other(&x);
+         a.getComponent<Recorder>()->onDisabled = [other](Recorder&) {
+             if (other) other->setActive(false);
+         };
+         gEvents.clear();
+         p.setActive(false);
+     },
+     {"p:onDisable", "a:onDisable", "x:onDisable", "x1:onDisable", "y:onDisable", "x2:onDisable",
+      "b:onDisable", "c:onDisable"}},
+    {"AChildMovedAwayByAHandlerIsJudgedUnderItsNewParent",
+     [](test::TestWorld& w) {
+         GameObject& p = makeRecorded(w, "p");
+         GameObject& a = makeRecordedChild(w, "a", p);
+         GameObject& b = makeRecordedChild(w, "b", p);
+         makeRecordedChild(w, "c", p);
+         GameObject& x = makeRecorded(w, "x");
+         a.getComponent<Recorder>()->onDisabled = [moved = Ref<GameObject>(&b),
+                                                   to = Ref<GameObject>(&x)](Recorder&) {
+             if (moved && to) moved->transform().setParent(&to->transform());
+         };
+         gEvents.clear();
+         p.setActive(false);
+         gEvents.push_back("-- back on");
+         p.setActive(true);
+     },
+     {"p:onDisable", "a:onDisable", "c:onDisable", "-- back on", "p:onEnable", "a:onEnable", "c:onEnable"}},
     {"DestroyDuringUpdateStopsTheOthersAtOnce",
      [](test::TestWorld& w) {
          GameObject& a = makeRecorded(w, "a");
@@ -123,8 +168,8 @@ const MomentCase kMomentCases[] = {
          w.step();
          w.step();
      },
-     {"a:awake", "a:onEnable", "b:awake", "b:onEnable", "a:start", "b:start", "a:update", "b:onDisable", "b:onDestroy",
-      "a:lateUpdate", "a:update", "a:lateUpdate"}},
+     {"a:awake", "a:onEnable", "b:awake", "b:onEnable", "a:start", "b:start", "a:update", "b:onDisable",
+      "b:onDestroy", "a:lateUpdate", "a:update", "a:lateUpdate"}},
     {"ObjectCreatedInUpdateStartsNextPhase",
      [](test::TestWorld& w) {
          GameObject& a = makeRecorded(w, "a");

@@ -156,6 +156,20 @@ TEST_F(RoutineTest, DeactivationStopsRoutinesButDisablingDoesNot) {
     EXPECT_EQ(trace.steps.size(), 1u);
 }
 
+TEST_F(RoutineTest, DeactivationStopsEveryRoutineOfTheComponentHoweverMany) {
+    for (int count : {1, 8, 9, 30}) {
+        SCOPED_TRACE(count);
+        Trace t;
+        for (int i = 0; i < count; ++i) host.startRoutine(frames(t));
+        EXPECT_EQ(world.engine().liveRoutineCount(), static_cast<std::size_t>(count));
+        host.gameObject().setActive(false);
+        EXPECT_EQ(world.engine().liveRoutineCount(), 0u);
+        world.runFrames(2);
+        EXPECT_TRUE(t.steps.empty());
+        host.gameObject().setActive(true);
+    }
+}
+
 TEST_F(RoutineTest, StartOnInactiveObjectIsRefused) {
     test::LogCapture log;
     host.gameObject().setActive(false);
