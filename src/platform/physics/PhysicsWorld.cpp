@@ -145,8 +145,17 @@ struct PhysicsWorld::Impl {
     std::unordered_map<std::uint32_t, Shape> shapes;
     // Bodies with a frozen position axis, in the order they were frozen; the step holds only these.
     std::vector<std::uint32_t> frozen;
-    // Bodies kept apart, and the dynamic bodies they are tested against, each knowing its place.
-    std::vector<Body*> apart;
+    // Bodies kept apart, and the dynamic bodies they are tested against, each knowing its place. A
+    // slot holds what the step looks at for every such body, so the many that are far from any ship
+    // cost a pass over this array and nothing else.
+    struct ApartSlot {
+        b2AABB box;               // around its shapes where it stands
+        float sleepTime = 0.f;
+        bool awake = true;
+        std::uint32_t touching = 0;  // pairs in its `touching`
+        Body* body = nullptr;
+    };
+    std::vector<ApartSlot> apart;
     std::vector<Body*> dynamic;
     std::size_t apartPairs = 0;
     std::uint32_t nextBody = 1;
@@ -168,31 +177,70 @@ struct PhysicsWorld::Impl {
     }
     static Body* ownerOf(b2Body* body) { return reinterpret_cast<Body*>(body->GetUserData().pointer); }
 
+    void addApart(Body& b) {
+        b.apartPlace = apart.size();
+        ApartSlot slot;
+        slot.sleepTime = b.sleepTime;
+        slot.awake = b.body->IsAwake();
+        slot.body = &b;
+        apart.push_back(slot);
+        refreshApartBox(b);
+    }
+    void removeApart(Body& b) {
+        if (b.apartPlace == kUnlisted) return;
+        b.sleepTime = apart[b.apartPlace].sleepTime;
+        apart[b.apartPlace] = apart.back();
+        apart[b.apartPlace].body->apartPlace = b.apartPlace;
+        apart.pop_back();
+        b.apartPlace = kUnlisted;
+    }
+    // The box around the shapes of a body kept apart, where it stands now; empty without shapes.
+    void refreshApartBox(Body& b) {
+        if (b.apartPlace == kUnlisted) return;
+        b2AABB all;
+        all.lowerBound.Set(b2_maxFloat, b2_maxFloat);
+        all.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
+        const b2Transform& xf = b.body->GetTransform();
+        for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, xf, 0);
+            all.Combine(box);
+        }
+        apart[b.apartPlace].box = all;
+    }
+    void countTouching(Body& b) {
+        if (b.apartPlace != kUnlisted) apart[b.apartPlace].touching = static_cast<std::uint32_t>(b.touching.size());
+    }
+
     void setTouching(Body& b, ShapePairs pairs) {
         apartPairs -= b.touching.size();
         b.touching = std::move(pairs);
         apartPairs += b.touching.size();
+        countTouching(b);
     }
 
     // Pairs of bodies kept apart with these shapes of another body end without a word, as Box2D's
     // contacts end when a fixture goes.
-    void forgetApartPairs(const std::vector<std::uint32_t>& others) {
-        if (apartPairs == 0 || others.empty()) return;
-        for (Body* b : apart) {
-            const std::size_t before = b->touching.size();
-            std::erase_if(b->touching, [&](const ShapePair& p) {
-                return std::find(others.begin(), others.end(), p.second) != others.end();
-            });
-            apartPairs -= before - b->touching.size();
+    template <typename Gone>
+    void forgetApartPairsWhere(Gone gone) {
+        if (apartPairs == 0) return;
+        for (ApartSlot& slot : apart) {
+            if (slot.touching == 0) continue;
+            Body& b = *slot.body;
+            const std::size_t before = b.touching.size();
+            std::erase_if(b.touching, gone);
+            apartPairs -= before - b.touching.size();
+            slot.touching = static_cast<std::uint32_t>(b.touching.size());
         }
     }
+    void forgetApartPairs(const std::vector<std::uint32_t>& others) {
+        if (others.empty()) return;
+        forgetApartPairsWhere([&](const ShapePair& p) {
+            return std::find(others.begin(), others.end(), p.second) != others.end();
+        });
+    }
     void forgetApartPairsOfShape(std::uint32_t id) {
-        if (apartPairs == 0) return;
-        for (Body* b : apart) {
-            const std::size_t before = b->touching.size();
-            std::erase_if(b->touching, [id](const ShapePair& p) { return p.first == id || p.second == id; });
-            apartPairs -= before - b->touching.size();
-        }
+        forgetApartPairsWhere([id](const ShapePair& p) { return p.first == id || p.second == id; });
     }
     // Every pair this body is in, from either side.
     void forgetAllPairs(Body& b) {
@@ -217,7 +265,7 @@ struct PhysicsWorld::Impl {
         if (b.apart && !toApart) {
             for (const ShapePair& p : b.touching) kept.insert(pairOf(p.first, p.second));
             setTouching(b, {});
-            unlistFrom(apart, &Body::apartPlace, b);
+            removeApart(b);
             b.apart = false;
         } else if (!b.apart && toApart) {
             ShapePairs pairs;
@@ -230,9 +278,11 @@ struct PhysicsWorld::Impl {
                 pairs.push_back({idOf(mine), idOf(other)});
             }
             b.apart = true;
-            listIn(apart, &Body::apartPlace, b);
+            addApart(b);
             b.body->SetEnabled(false);
             setTouching(b, std::move(pairs));
+        } else if (b.apart) {
+            refreshApartBox(b);
         }
         if (b.body->IsEnabled() != inWorld) b.body->SetEnabled(inWorld);
         if (b.body->GetType() == b2_dynamicBody) {
@@ -247,17 +297,33 @@ struct PhysicsWorld::Impl {
     void collideApart() {
         if (apart.empty()) return;
         candidates.clear();
+        candidateBoxes.clear();
         for (Body* d : dynamic) {
             if (!d->body->IsEnabled()) continue;
             const b2Transform& xf = d->body->GetTransform();
             for (b2Fixture* f = d->body->GetFixtureList(); f; f = f->GetNext()) {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, xf, 0);
+                // Box2D pairs shapes whose fattened boxes meet and then tests the shapes themselves,
+                // which may touch a hair outside their tight boxes; a margin keeps every such pair.
+                box.lowerBound -= b2Vec2(b2_linearSlop, b2_linearSlop);
+                box.upperBound += b2Vec2(b2_linearSlop, b2_linearSlop);
                 candidates.push_back({box, f, &xf});
+                candidateBoxes.push_back(box);
             }
         }
-        for (Body* b : apart) {
-            if (candidates.empty() && b->touching.empty()) continue;
+        for (ApartSlot& slot : apart) {
+            if (slot.touching == 0) {
+                bool near = false;
+                for (const b2AABB& box : candidateBoxes) {
+                    if (b2TestOverlap(slot.box, box)) {
+                        near = true;
+                        break;
+                    }
+                }
+                if (!near) continue;
+            }
+            Body* b = slot.body;
             scratch.clear();
             const b2Transform& xf = b->body->GetTransform();
             for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
@@ -276,20 +342,25 @@ struct PhysicsWorld::Impl {
             apartPairs += scratch.size();
             apartPairs -= b->touching.size();
             b->touching.swap(scratch);
+            slot.touching = static_cast<std::uint32_t>(b->touching.size());
         }
     }
 
     // Box2D lets a body at rest fall asleep after half a second; one kept apart does the same.
     void sleepApart(float dt) {
-        for (Body* b : apart) {
-            if (!b->body->IsAwake()) continue;
-            b->sleepTime += dt;
-            if (b->sleepTime >= b2_timeToSleep) b->body->SetAwake(false);
+        for (ApartSlot& slot : apart) {
+            if (!slot.awake) continue;
+            slot.sleepTime += dt;
+            if (slot.sleepTime >= b2_timeToSleep) {
+                slot.awake = false;
+                slot.body->body->SetAwake(false);
+            }
         }
     }
 
     // Reused by each step's pass over the bodies kept apart.
     std::vector<Candidate> candidates;
+    std::vector<b2AABB> candidateBoxes;
     ShapePairs scratch;
 
     static void removeId(std::vector<std::uint32_t>& ids, std::uint32_t id) {
@@ -374,7 +445,13 @@ struct PhysicsWorld::Impl {
     void wake(b2Body* body) {
         if (body->GetType() != b2_staticBody) {
             body->SetAwake(true);
-            ownerOf(body)->sleepTime = 0.f;
+            Body* owner = ownerOf(body);
+            owner->sleepTime = 0.f;
+            if (owner->apartPlace != kUnlisted) {
+                ApartSlot& slot = apart[owner->apartPlace];
+                slot.sleepTime = 0.f;
+                slot.awake = true;
+            }
             return;
         }
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) wakeAround(f->GetAABB(0));
@@ -488,7 +565,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     Impl::Body* b = impl_->findBody(id);
     if (!b) return;
     impl_->forgetAllPairs(*b);
-    Impl::unlistFrom(impl_->apart, &Impl::Body::apartPlace, *b);
+    impl_->removeApart(*b);
     Impl::unlistFrom(impl_->dynamic, &Impl::Body::dynamicPlace, *b);
     for (std::uint32_t shape : b->shapes) impl_->shapes.erase(shape);
     impl_->removeId(impl_->frozen, id.value);
@@ -648,6 +725,7 @@ void PhysicsWorld::setTransform(BodyId id, Vec2 position, float yaw) {
         return;
     }
     b->body->SetTransform(toB2(position), yawToAngle(yaw));
+    impl_->refreshApartBox(*b);
     impl_->wake(b->body);
 }
 
@@ -730,6 +808,7 @@ void PhysicsWorld::setShapeGeometry(ShapeId id, const ShapeGeometry& geometry) {
         impl_->fillCircle(*static_cast<b2CircleShape*>(s->fixture->GetShape()), geometry);
     }
     b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
+    impl_->refreshApartBox(b);
     impl_->applyMass(b);
     impl_->wake(b.body);
 }
@@ -876,7 +955,9 @@ std::vector<ShapeId> PhysicsWorld::overlapCircle(Vec2 centre, float radius) cons
             out.push_back(ShapeId{static_cast<std::uint32_t>(f->GetUserData().pointer)});
         }
     }
-    for (Impl::Body* b : impl_->apart) {
+    for (const Impl::ApartSlot& slot : impl_->apart) {
+        if (!b2TestOverlap(box, slot.box)) continue;
+        const Impl::Body* b = slot.body;
         const b2Transform& at = b->body->GetTransform();
         for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
             b2AABB shapeBox;
