@@ -25,6 +25,10 @@ namespace bs {
 //
 // Each system draws its own random numbers (seeded from `randomSeed`, or from the object's name at the
 // first play when it is 0), so effects never change the game's random sequence.
+//
+// Each frame's step (its delta and gravity) is noted and the lifetimes counted down at once, but the
+// particles are moved only when they are looked at (particles()), replaying the noted steps in order,
+// so they hold the same values as if moved every frame; particles that die unseen are never moved.
 class ParticleSystem : public Component {
 public:
     enum class SimulationSpace { Local = 0, World = 1 };
@@ -56,10 +60,13 @@ public:
     float shapeAngle = 25.f;
     int randomSeed = 0;
 
+    ~ParticleSystem() override;
+
     void fields(FieldVisitor& v) override;
     void onEnable() override;
     void onDisable() override;
-    // Every enabled system, for the renderer (so it does not walk the world to find them).
+    // Every enabled system, in the order they were enabled, for the renderer (so it does not walk the
+    // world to find them). The list holds until a system is next enabled or disabled.
     static const std::vector<ParticleSystem*>& enabledSystems();
     void update() override;
 
@@ -77,20 +84,53 @@ public:
     // Seconds into the current cycle (the delay not counted).
     float time() const;
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& particles() const {
+        if (!steps_.empty()) catchUp();
+        return particles_;
+    }
     Vec3 worldPosition(const Particle& p) const;
 
     // The system and those below it, the object's own first, then depth first.
     std::vector<ParticleSystem*> withDescendants() const;
 
 private:
+    class Tree;
+
+    // A frame's step, not yet applied to the particles. The pull in the simulation space is worked out
+    // from these when the step is applied.
+    struct Step {
+        float dt;
+        float pull;        // -g times gravityModifier, along the world's y
+        Quat turn;         // the object's world rotation at the step, for local simulation
+        bool local;
+    };
+    // Particles emitted together (with the same lifetime, at the same step) live and die together; they
+    // are the next `count` of particles_ after those of the cohorts before.
+    struct Cohort {
+        int count;
+        float remainingLifetime;
+        std::uint32_t firstStep;  // the first entry of steps_ not yet applied to them
+    };
+    // Beyond this many steps held back, the particles are moved and the steps forgotten.
+    static constexpr std::size_t kMaxHeldSteps = 128;
+
     void advance(float dt);
-    void spawn();
+    // Counts the lifetimes down by dt, drops the particles whose time is up (order kept) and notes the
+    // step for the others.
+    void age(float dt);
+    // Applies the noted steps to the particles.
+    void catchUp() const;
+    void dropParticles();
     void seedRandom();
     float random01();
     float effectiveDuration() const;
+    static void compactEnabled();
+    void leaveEnabledList();
 
-    std::vector<Particle> particles_;
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<Cohort> cohorts_;
+    mutable std::vector<Step> steps_;
+    int enabledIndex_ = -1;  // place in the enabled list, or -1
     bool playing_ = false;
     double elapsed_ = 0;  // since play(), the delay included
     long long lastBurstCycle_ = -1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ protected:
         world.engine().finishConstruction(go);
         return ps;
     }
+
+    Engine& engine() { return world.engine(); }
 
     test::TestWorld world;
 };
@@ -201,6 +204,184 @@ TEST_F(Particles, LocalParticlesMoveWithTheirObjectAndGravityPulls) {
     EXPECT_NEAR(ps.particles()[0].velocity.y, -9.81f * 0.125f, 1e-4f);
     ps.transform().setPosition({0, 5, 0});
     EXPECT_NEAR(ps.worldPosition(ps.particles()[0]).y, 5.f - 9.81f * 0.125f * 0.125f, 1e-4f);
+}
+
+TEST_F(Particles, EachBatchDiesWhenItsOwnLifetimeIsUpAndTheRestKeepTheirOrder) {
+    ParticleSystem& ps = effect("batches");
+    for (const auto& [count, lifetime] : {std::pair{3, 1.f}, std::pair{2, 0.25f}, std::pair{4, 0.5f}}) {
+        ps.startLifetime = lifetime;
+        ps.emit(count);
+    }
+    // Frames of 0.125 s: the 0.25 s batch goes with the second, the 0.5 s one with the fourth, the
+    // 1 s one with the eighth.
+    const int counts[] = {9, 7, 7, 3, 3, 3, 3, 0};
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame + 1);
+        world.step();
+        ASSERT_EQ(ps.particleCount(), counts[frame]);
+        if (frame == 2) {
+            std::vector<float> left;
+            for (const auto& p : ps.particles()) left.push_back(p.remainingLifetime);
+            EXPECT_EQ(left, (std::vector<float>{0.625f, 0.625f, 0.625f, 0.125f, 0.125f, 0.125f, 0.125f}));
+        }
+    }
+    EXPECT_TRUE(ps.isStopped());
+}
+
+// Each frame: velocity += gravity * dt, then position += velocity * dt, with gravity turned into the
+// object's space when the particles live there; checked to the bit against the previous frame.
+TEST_F(Particles, EveryFrameMovesTheParticlesByTheRuleToTheBit) {
+    for (const auto space : {ParticleSystem::SimulationSpace::World, ParticleSystem::SimulationSpace::Local}) {
+        SCOPED_TRACE(space == ParticleSystem::SimulationSpace::World ? "world" : "local");
+        ParticleSystem& ps = effect("euler");
+        ps.simulationSpace = space;
+        ps.gravityModifier = 1.3f;
+        ps.startLifetime = 100.f;
+        ps.shapeAngle = 60.f;
+        ps.emit(5);
+        const float scales[] = {1.f, 0.5f, 0.f, 1.7f, 0.3f};
+        for (int frame = 0; frame < 20; ++frame) {
+            ps.transform().setRotation(math::euler(7.f * frame, 11.f * frame, 3.f * frame));
+            const std::vector<ParticleSystem::Particle> before = ps.particles();
+            Time::setTimeScale(scales[frame % 5]);
+            world.step();
+            const float dt = Time::deltaTime();
+            Vec3 gravity{0.f, -9.81f * ps.gravityModifier, 0.f};
+            if (space == ParticleSystem::SimulationSpace::Local)
+                gravity = glm::inverse(ps.transform().rotation()) * gravity;
+            ASSERT_EQ(ps.particles().size(), before.size());
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                Vec3 v = before[i].velocity, p = before[i].position;
+                float left = before[i].remainingLifetime;
+                if (dt > 0.f) {
+                    v += gravity * dt;
+                    p += v * dt;
+                    left -= dt;
+                }
+                EXPECT_EQ(ps.particles()[i].velocity, v) << "particle " << i << ", frame " << frame;
+                EXPECT_EQ(ps.particles()[i].position, p) << "particle " << i << ", frame " << frame;
+                EXPECT_EQ(ps.particles()[i].remainingLifetime, left) << "particle " << i << ", frame " << frame;
+            }
+        }
+        Time::setTimeScale(1.f);
+        engine().destroy(ps.gameObject());
+    }
+}
+
+// Particles nobody looks at are moved only when looked at. A system read every frame and one read
+// now and then must hold the same particles, to the bit, through turns of the object, changes of
+// time scale (a pause included), emission with lifetimes that change between batches, and runs longer
+// than the steps a system holds back.
+TEST_F(Particles, ParticlesLookedAtSeldomMatchThoseLookedAtEveryFrame) {
+    struct Case {
+        const char* name;
+        ParticleSystem::SimulationSpace space;
+        float lifetime;  // of the first batches; later ones live shorter and longer
+        int frames;
+        int lookEvery;
+    };
+    const Case cases[] = {
+        {"local, short lives", ParticleSystem::SimulationSpace::Local, 1.f, 60, 7},
+        {"world, short lives", ParticleSystem::SimulationSpace::World, 1.f, 60, 13},
+        // 10 s at 8 frames a second: the oldest batches die while the steps held back pile up.
+        {"local, lives past the held steps", ParticleSystem::SimulationSpace::Local, 10.f, 300, 290},
+        // 40 s: nothing dies before the steps held back run out.
+        {"world, lives past the held steps", ParticleSystem::SimulationSpace::World, 40.f, 400, 190},
+        // So long that a frame does not change the lifetime left: batches of different frames must
+        // still be told apart.
+        {"world, lives too long to count down", ParticleSystem::SimulationSpace::World, 1e9f, 120, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem* pair[2] = {&effect("watched"), &effect("seldom")};
+        for (ParticleSystem* ps : pair) {
+            ps->simulationSpace = c.space;
+            ps->randomSeed = 99;
+            ps->gravityModifier = 0.7f;
+            ps->startLifetime = c.lifetime;
+            ps->emissionRate = 6.f;
+            ps->burstCount = 4;
+            ps->duration = 2.f;
+            ps->looping = true;
+            ps->shapeAngle = 45.f;
+            ps->maxParticles = 10000;
+            ps->play();
+        }
+        const float scales[] = {1.f, 1.f, 0.25f, 0.f, 2.f, 1.f, 0.5f};
+        for (int frame = 0; frame < c.frames; ++frame) {
+            for (ParticleSystem* ps : pair) {
+                ps->transform().setPositionAndRotation({0.5f * frame, 0.f, 0.f}, math::euler(3.f * frame, 5.f * frame, 0.f));
+                if (frame % 11 == 5) ps->startLifetime = c.lifetime * (frame % 2 ? 0.4f : 1.6f);
+                if (frame % 17 == 3) ps->emit(3);
+            }
+            Time::setTimeScale(scales[frame % 7]);
+            world.step();
+            ASSERT_FALSE(pair[0]->particles().empty()) << "frame " << frame;
+            ASSERT_EQ(pair[1]->particleCount(), pair[0]->particleCount()) << "frame " << frame;
+            if (frame % c.lookEvery != c.lookEvery - 1 && frame != c.frames - 1) continue;
+            const auto& a = pair[0]->particles();
+            const auto& b = pair[1]->particles();
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                ASSERT_EQ(a[i].position, b[i].position) << "particle " << i << ", frame " << frame;
+                ASSERT_EQ(a[i].velocity, b[i].velocity) << "particle " << i << ", frame " << frame;
+                ASSERT_EQ(a[i].remainingLifetime, b[i].remainingLifetime) << "particle " << i << ", frame " << frame;
+                ASSERT_EQ(a[i].startLifetime, b[i].startLifetime) << "particle " << i << ", frame " << frame;
+            }
+        }
+        Time::setTimeScale(1.f);
+        for (ParticleSystem* ps : pair) engine().destroy(ps->gameObject());
+    }
+}
+
+// The renderer draws the enabled systems in the order they were enabled.
+TEST_F(Particles, TheEnabledListKeepsTheOrderOfEnablingThroughDisablesAndDestroys) {
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 12; ++i) systems.push_back(&effect("effect" + std::to_string(i)));
+    std::vector<ParticleSystem*> expected = systems;
+    const auto listed = [&] {
+        std::vector<ParticleSystem*> out;
+        for (ParticleSystem* p : ParticleSystem::enabledSystems())
+            if (std::find(systems.begin(), systems.end(), p) != systems.end()) out.push_back(p);
+        return out;
+    };
+    ASSERT_EQ(listed(), expected);
+    enum class Act { Disable, Enable, Hide, Show, Destroy };
+    const std::pair<int, Act> acts[] = {
+        {3, Act::Disable}, {0, Act::Disable}, {7, Act::Hide},    {3, Act::Enable},  {11, Act::Disable},
+        {1, Act::Disable}, {2, Act::Hide},    {4, Act::Disable}, {5, Act::Disable}, {6, Act::Destroy},
+        {8, Act::Disable}, {0, Act::Enable},  {7, Act::Show},    {9, Act::Disable}, {10, Act::Disable},
+        {1, Act::Enable},  {2, Act::Show},    {4, Act::Enable},  {11, Act::Enable}, {3, Act::Disable},
+    };
+    for (const auto& [i, act] : acts) {
+        ParticleSystem* ps = systems[static_cast<std::size_t>(i)];
+        switch (act) {
+            case Act::Disable: ps->setEnabled(false); break;
+            case Act::Enable: ps->setEnabled(true); break;
+            case Act::Hide: ps->gameObject().setActive(false); break;
+            case Act::Show: ps->gameObject().setActive(true); break;
+            case Act::Destroy: engine().destroy(ps->gameObject()); break;
+        }
+        if (act == Act::Enable || act == Act::Show)
+            expected.push_back(ps);
+        else
+            expected.erase(std::remove(expected.begin(), expected.end(), ps), expected.end());
+        SCOPED_TRACE(testing::Message() << "after system " << i);
+        ASSERT_EQ(listed(), expected);
+    }
+}
+
+TEST_F(Particles, AnEffectLivesWhileAnyEffectBelowItHasParticles) {
+    ParticleSystem& top = effect("Top");
+    ParticleSystem& below = effect("Below", &effect("Middle", &top.transform()).transform());
+    below.startLifetime = 0.5f;
+    below.emit(2);
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_FALSE(top.isAlive(false));
+        EXPECT_TRUE(top.isAlive()) << "frame " << frame;
+        world.step();
+    }
+    EXPECT_FALSE(top.isAlive());
 }
 
 TEST_F(Particles, OwnRandomNumbersLeaveTheGamesSequenceAlone) {
