@@ -1,6 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -18,13 +19,30 @@ void TrailRenderer::fields(FieldVisitor& v) {
     v.field("emitting", emitting);
 }
 
+namespace {
+
+// math::distance(a, b) >= min, answered without the square root when one axis alone is that far apart:
+// the rounded length is never below the largest of its components, as long as that component's square
+// is a normal float (hence the floor on min). A NaN anywhere makes the length NaN (never far enough), so
+// then the full test decides.
+bool atLeastApart(const Vec3& a, const Vec3& b, float min) {
+    const Vec3 d = a - b;
+    const float x = std::fabs(d.x), y = std::fabs(d.y), z = std::fabs(d.z);
+    if (min >= 1e-18f && (x >= min || y >= min || z >= min) && !std::isnan(x + y + z)) return true;
+    return math::distance(a, b) >= min;
+}
+
+}  // namespace
+
 void TrailRenderer::lateUpdate() {
     const float now = Time::time();
-    const auto expired = [&](const Point& p) { return now - p.birthTime > time; };
-    points_.erase(points_.begin(), std::find_if_not(points_.begin(), points_.end(), expired));
+    if (!points_.empty() && now - points_.front().birthTime > time) {
+        const auto expired = [&](const Point& p) { return now - p.birthTime > time; };
+        points_.erase(points_.begin(), std::find_if_not(points_.begin(), points_.end(), expired));
+    }
     if (!emitting) return;
     const Vec3 at = transform().position();
-    if (points_.empty() || math::distance(points_.back().position, at) >= minVertexDistance)
+    if (points_.empty() || atLeastApart(points_.back().position, at, minVertexDistance))
         points_.push_back({at, now});
 }
 

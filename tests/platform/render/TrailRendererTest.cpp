@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "support/TestWorld.h"
@@ -52,6 +55,40 @@ TEST_F(Trails, SkipsPointsCloserThanTheMinimumDistance) {
     mover->step = 0.06f;
     world.runFrames(4);
     EXPECT_EQ(trail->positionCount(), 2);
+}
+
+// The object jumps between two places every frame, so each frame asks whether the distance between
+// them reaches the minimum: exactly at it counts, a float below does not, whether one axis alone is
+// that far or only the diagonal is; a NaN coordinate is never far enough, and a distance whose square
+// is too small for a float counts as none.
+TEST_F(Trails, LaysAPointOnlyWhereTheDistanceReachesTheMinimum) {
+    struct Case {
+        const char* name;
+        Vec3 jump;
+        float min;
+        int points;  // after three frames
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"an axis at the minimum", {0.f, 0.f, -0.5f}, 0.5f, 3},
+        {"an axis a float short", {0.f, 0.f, -0.5f}, std::nextafter(0.5f, 1.f), 1},
+        {"a diagonal at the minimum, no axis that far", {0.375f, 0.5f, 0.f}, 0.625f, 3},
+        {"a diagonal a float short", {0.375f, 0.5f, 0.f}, std::nextafter(0.625f, 1.f), 1},
+        {"a far axis beside a NaN", {5.f, nan, 0.f}, 0.1f, 1},
+        {"a distance too small to square", {1e-25f, 0.f, 0.f}, 1e-26f, 1},
+        {"no minimum", {0.f, 0.f, 0.f}, 0.f, 3},
+    };
+    mover->step = 0.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trail->clear();
+        trail->minVertexDistance = c.min;
+        for (int frame = 0; frame < 3; ++frame) {
+            trail->transform().setPosition(frame % 2 == 0 ? c.jump : Vec3(0.f));
+            world.step();
+        }
+        EXPECT_EQ(trail->positionCount(), c.points);
+    }
 }
 
 TEST_F(Trails, SwitchedOffItFadesOutAndSwitchedOnItStartsAgain) {
