@@ -1,5 +1,6 @@
 #include "battle/PoolShotParticle.h"
 
+#include <bit>
 #include <string>
 
 #include "battle/ShotParticle.h"
@@ -31,9 +32,37 @@ void PoolShotParticle::ApplyInstance(PoolShotParticle* pool) {
     Instance = bs::Ref<PoolShotParticle>(pool);
 }
 
+void PoolShotParticle::markMaybeFree(std::size_t index) {
+    const std::size_t word = index / 64;
+    if (word >= maybeFree_.size()) maybeFree_.resize(word + 1, 0);
+    maybeFree_[word] |= std::uint64_t{1} << (index % 64);
+}
+
+void PoolShotParticle::takeInNewFlashes() {
+    if (shotParticle.size() < known_) {
+        known_ = 0;
+        maybeFree_.clear();
+    }
+    for (; known_ < shotParticle.size(); ++known_) {
+        ShotParticle* flash = shotParticle[known_].get();
+        if (!flash) continue;
+        flash->pool_ = bs::Ref<PoolShotParticle>(this);
+        flash->poolIndex_ = known_;
+        if (flash->IsFree) markMaybeFree(known_);
+    }
+}
+
 ShotParticle* PoolShotParticle::GetShotParticle() {
-    for (const bs::Ref<ShotParticle>& flash : shotParticle)
-        if (flash && flash->IsFree) return flash.get();
+    takeInNewFlashes();
+    for (std::size_t word = 0; word < maybeFree_.size(); ++word) {
+        std::uint64_t& bits = maybeFree_[word];
+        while (bits != 0) {
+            const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            ShotParticle* flash = i < shotParticle.size() ? shotParticle[i].get() : nullptr;
+            if (flash && flash->IsFree) return flash;
+            bits &= bits - 1;
+        }
+    }
     return SetShotParticle();
 }
 
@@ -47,5 +76,6 @@ ShotParticle* PoolShotParticle::SetShotParticle() {
         return nullptr;
     }
     shotParticle.emplace_back(flash);
+    takeInNewFlashes();
     return flash;
 }

@@ -1,5 +1,6 @@
 #include "battle/ShotParticle.h"
 
+#include "battle/PoolShotParticle.h"
 #include "platform/core/Fields.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -32,5 +33,6 @@ void ShotParticle::ActiveParticles(const bs::Vec3& newPosition) {
 bs::Routine ShotParticle::deactivateLater() {
     co_await bs::Wait::seconds(delayDeactive);
     IsFree = true;
+    if (PoolShotParticle* pool = pool_.get()) pool->markMaybeFree(poolIndex_);
     gameObject().setActive(false);
 }

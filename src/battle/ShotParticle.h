@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -8,6 +9,7 @@
 namespace bs {
 class ParticleSystem;
 }
+class PoolShotParticle;
 
 // A muzzle flash: the particle effects of its object, shown at a gun for a fixed time.
 class ShotParticle : public bs::Component {
@@ -23,5 +25,10 @@ public:
     void Init();
 
 private:
+    friend class PoolShotParticle;
     bs::Routine deactivateLater();
+
+    // The pool that lists this flash and its place there, told when the flash is free again.
+    bs::Ref<PoolShotParticle> pool_;
+    std::size_t poolIndex_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "ShipWorld.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/AssetDatabase.h"
@@ -83,6 +85,50 @@ TEST_F(ShotParticleTest, ContentFlashPlaysAllItsNestedEffectsAndGoesAfterTheDela
     EXPECT_FALSE(flash->gameObject().activeSelf());
     EXPECT_TRUE(flash->IsFree);
     EXPECT_EQ(PoolShotParticle::Instance->GetShotParticle(), flash);
+}
+
+// Flashes taken a few at a time and shown for different times come free out of the order they were
+// taken in; the pool must still hand out the first free one of its list (or grow when none is), never
+// a busy one, also across destroyed entries and well past 64 of them.
+TEST_F(ShotParticleTest, PoolHandsOutTheFirstFreeFlashOfItsList) {
+    pools();
+    PoolShotParticle& pool = *PoolShotParticle::Instance;
+    const auto firstFree = [&]() -> ShotParticle* {
+        for (const bs::Ref<ShotParticle>& f : pool.shotParticle)
+            if (f && f->IsFree) return f.get();
+        return nullptr;
+    };
+    const float delays[] = {1.f, 0.4f, 1.8f, 0.6f, 0.5f, 1.4f, 0.8f, 0.2f, 2.6f, 1.2f, 0.3f};
+    const int perFrame[] = {3, 0, 5, 1, 4, 2, 0, 6};
+    std::size_t taken = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        if (frame == 60 || frame == 150) {
+            // An entry that goes away is passed over.
+            const std::size_t gone = frame == 60 ? 1 : 100;
+            ASSERT_GT(pool.shotParticle.size(), gone);
+            engine().destroy(pool.shotParticle[gone]->gameObject());
+        }
+        for (int i = 0; i < perFrame[frame % 8]; ++i) {
+            ShotParticle* expected = firstFree();
+            const std::size_t before = pool.shotParticle.size();
+            ShotParticle* flash = pool.GetShotParticle();
+            ASSERT_NE(flash, nullptr);
+            if (expected) {
+                EXPECT_EQ(flash, expected);
+                EXPECT_EQ(pool.shotParticle.size(), before);
+            } else {
+                EXPECT_EQ(pool.shotParticle.size(), before + 1) << "grows only when none is free";
+                EXPECT_EQ(flash, pool.shotParticle.back().get());
+            }
+            ASSERT_TRUE(flash->IsFree) << "handed out while still shown";
+            flash->delayDeactive = delays[taken++ % std::size(delays)];
+            flash->ActiveParticles({0.f, 0.f, 0.f});
+        }
+        world.step();
+    }
+    EXPECT_GT(pool.shotParticle.size(), 128u);
+    EXPECT_LT(pool.shotParticle.size(), taken / 2) << "freed flashes were used again";
 }
 
 TEST_F(ShotParticleTest, DelayRunsInGameTime) {
