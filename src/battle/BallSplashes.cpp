@@ -31,9 +31,12 @@ void BallSplashes::update() {
             w = Watched{w.ball};
             continue;
         }
+        const bool inFlight = ball->typeMove == ShipCore::TypeMove::MoveToTarget;
+        // A ball that has splashed matters again only with a new flight, which starts its watch afresh.
+        if (w.splashed && !inFlight) continue;
         const bs::Vec3 p = ball->transform().position();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
-        if (ball->typeMove == ShipCore::TypeMove::MoveToTarget) {
+        if (inFlight) {
             // A new flight, or still the arc: a hit can still come.
             if (w.splashed) w = Watched{w.ball};
             if (w.seen && w.lastHeight > waterLevel && p.y <= waterLevel) {
