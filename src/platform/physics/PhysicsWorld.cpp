@@ -102,6 +102,7 @@ struct PhysicsWorld::Impl {
     };
 
     struct Body {
+        std::uint64_t id = 0;
         b2Body* body = nullptr;
         float mass = 1.f;
         bool freezeX = false;
@@ -124,7 +125,7 @@ struct PhysicsWorld::Impl {
         ShapePairs touching;
     };
     struct Shape {
-        std::uint32_t body = 0;
+        std::uint64_t body = 0;
         std::size_t place = 0;  // index in the body's `shapes`
         ShapeGeometry geometry;
         bool sensor = false;
@@ -141,10 +142,15 @@ struct PhysicsWorld::Impl {
     // Sensor pairs that touched when a static fixture was rebuilt; they hold until the next step ends.
     std::set<ShapePair> kept;
     ContactRecorder recorder{contacts, kept};
-    std::unordered_map<std::uint32_t, Body> bodies;
+    // Bodies by slot: an id is the slot's place plus one in its low half and the slot's use count in its
+    // high half, so a look-up is an index and a stale id never finds the body that took its slot.
+    std::vector<std::unique_ptr<Body>> slots;
+    std::vector<std::uint32_t> slotUses;
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t liveBodies = 0;
     std::unordered_map<std::uint32_t, Shape> shapes;
     // Bodies with a frozen position axis, in the order they were frozen; the step holds only these.
-    std::vector<std::uint32_t> frozen;
+    std::vector<std::uint64_t> frozen;
     // Bodies kept apart, and the dynamic bodies they are tested against, each knowing its place. A
     // slot holds what the step looks at for every such body, so the many that are far from any ship
     // cost a pass over this array and nothing else.
@@ -158,7 +164,6 @@ struct PhysicsWorld::Impl {
     std::vector<ApartSlot> apart;
     std::vector<Body*> dynamic;
     std::size_t apartPairs = 0;
-    std::uint32_t nextBody = 1;
     std::uint32_t nextShape = 1;
     bool stepping = false;
 
@@ -363,25 +368,26 @@ struct PhysicsWorld::Impl {
     std::vector<b2AABB> candidateBoxes;
     ShapePairs scratch;
 
-    static void removeId(std::vector<std::uint32_t>& ids, std::uint32_t id) {
+    template <typename Id>
+    static void removeId(std::vector<Id>& ids, Id id) {
         auto it = std::find(ids.begin(), ids.end(), id);
         if (it != ids.end()) ids.erase(it);
     }
 
     void addToBody(std::uint32_t id, Shape& s) {
-        auto& list = bodies.at(s.body).shapes;
+        auto& list = bodyAt(s.body).shapes;
         s.place = list.size();
         list.push_back(id);
     }
     void removeFromBody(Shape& s) {
-        auto& list = bodies.at(s.body).shapes;
+        auto& list = bodyAt(s.body).shapes;
         const std::uint32_t last = list.back();
         list[s.place] = last;
         shapes.at(last).place = s.place;
         list.pop_back();
     }
 
-    void updateFrozen(std::uint32_t id, const Body& b) {
+    void updateFrozen(std::uint64_t id, const Body& b) {
         const bool listed = std::find(frozen.begin(), frozen.end(), id) != frozen.end();
         if ((b.freezeX || b.freezeZ) && !listed) frozen.push_back(id);
         if (!(b.freezeX || b.freezeZ) && listed) removeId(frozen, id);
@@ -394,12 +400,37 @@ struct PhysicsWorld::Impl {
     }
 
     Body* findBody(BodyId id) {
-        auto it = bodies.find(id.value);
-        return it == bodies.end() ? nullptr : &it->second;
+        return const_cast<Body*>(std::as_const(*this).findBody(id));
     }
     const Body* findBody(BodyId id) const {
-        auto it = bodies.find(id.value);
-        return it == bodies.end() ? nullptr : &it->second;
+        const std::uint32_t place = static_cast<std::uint32_t>(id.value);
+        if (place == 0 || place > slots.size()) return nullptr;
+        const Body* b = slots[place - 1].get();
+        return b && b->id == id.value ? b : nullptr;
+    }
+    Body& bodyAt(std::uint64_t id) { return *slots[static_cast<std::uint32_t>(id) - 1]; }
+
+    Body& newBody() {
+        std::uint32_t place;
+        if (!freeSlots.empty()) {
+            place = freeSlots.back();
+            freeSlots.pop_back();
+        } else {
+            place = static_cast<std::uint32_t>(slots.size());
+            slots.emplace_back();
+            slotUses.push_back(0);
+        }
+        slots[place] = std::make_unique<Body>();
+        Body& b = *slots[place];
+        b.id = (static_cast<std::uint64_t>(++slotUses[place]) << 32) | (static_cast<std::uint64_t>(place) + 1);
+        ++liveBodies;
+        return b;
+    }
+    void freeBody(Body& b) {
+        const std::uint32_t place = static_cast<std::uint32_t>(b.id) - 1;
+        slots[place].reset();
+        freeSlots.push_back(place);
+        --liveBodies;
     }
     Shape* findShape(ShapeId id) {
         auto it = shapes.find(id.value);
@@ -482,7 +513,7 @@ struct PhysicsWorld::Impl {
     }
 
     void createFixture(std::uint32_t id, Shape& s) {
-        Body& b = bodies.at(s.body);
+        Body& b = bodyAt(s.body);
         b2FixtureDef fd;
         fd.isSensor = s.sensor;
         fd.density = s.sensor ? 0.f : 1.f;
@@ -505,7 +536,7 @@ struct PhysicsWorld::Impl {
     void destroyFixture(std::uint32_t id, Shape& s) {
         if (!s.fixture) return;
         forgetKept(id);
-        Body& b = bodies.at(s.body);
+        Body& b = bodyAt(s.body);
         if (b.apart || b.body->GetType() == b2_dynamicBody) forgetApartPairsOfShape(id);
         b.body->DestroyFixture(s.fixture);
         s.fixture = nullptr;
@@ -546,13 +577,12 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     bd.angularDamping = finite(def.angularDrag) ? std::max(def.angularDrag, 0.f) : 0.f;
     bd.fixedRotation = def.freezeRotation;
     bd.gravityScale = 0.f;
-    Impl::Body b;
-    b.body = impl_->world.CreateBody(&bd);
-    b.mass = finite(def.mass) && def.mass > 0.f ? std::max(def.mass, kMinMass) : 1.f;
-    b.freezeX = def.freezePositionX;
-    b.freezeZ = def.freezePositionZ;
-    std::uint32_t id = impl_->nextBody++;
-    auto& stored = impl_->bodies.emplace(id, b).first->second;
+    Impl::Body& stored = impl_->newBody();
+    const std::uint64_t id = stored.id;
+    stored.body = impl_->world.CreateBody(&bd);
+    stored.mass = finite(def.mass) && def.mass > 0.f ? std::max(def.mass, kMinMass) : 1.f;
+    stored.freezeX = def.freezePositionX;
+    stored.freezeZ = def.freezePositionZ;
     stored.body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(&stored);
     impl_->updateFrozen(id, stored);
     impl_->applyMass(stored);
@@ -570,7 +600,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     for (std::uint32_t shape : b->shapes) impl_->shapes.erase(shape);
     impl_->removeId(impl_->frozen, id.value);
     impl_->world.DestroyBody(b->body);
-    impl_->bodies.erase(id.value);
+    impl_->freeBody(*b);
 }
 
 bool PhysicsWorld::hasBody(BodyId id) const {
@@ -765,7 +795,7 @@ ShapeId PhysicsWorld::createShape(BodyId bodyId, const ShapeDef& def) {
     Impl::Shape& stored = impl_->shapes.emplace(id, s).first->second;
     impl_->addToBody(id, stored);
     if (stored.enabled) impl_->createFixture(id, stored);
-    impl_->place(impl_->bodies.at(stored.body));
+    impl_->place(impl_->bodyAt(stored.body));
     return ShapeId{id};
 }
 
@@ -773,7 +803,7 @@ void PhysicsWorld::destroyShape(ShapeId id) {
     if (impl_->locked("destroyShape")) return;
     Impl::Shape* s = impl_->findShape(id);
     if (!s) return;
-    Impl::Body& owner = impl_->bodies.at(s->body);
+    Impl::Body& owner = impl_->bodyAt(s->body);
     impl_->destroyFixture(id.value, *s);
     impl_->removeFromBody(*s);
     impl_->shapes.erase(id.value);
@@ -796,7 +826,7 @@ void PhysicsWorld::setShapeGeometry(ShapeId id, const ShapeGeometry& geometry) {
         impl_->createFixture(id.value, *s);
         return;
     }
-    Impl::Body& b = impl_->bodies.at(s->body);
+    Impl::Body& b = impl_->bodyAt(s->body);
     if (b.body->GetType() == b2_staticBody) {
         impl_->rebuildStatic(id.value, *s);
         return;
@@ -828,7 +858,7 @@ void PhysicsWorld::setShapeSensor(ShapeId id, bool sensor) {
     // touches something reports that as an enter.
     impl_->destroyFixture(id.value, *s);
     impl_->createFixture(id.value, *s);
-    impl_->place(impl_->bodies.at(s->body));
+    impl_->place(impl_->bodyAt(s->body));
 }
 
 bool PhysicsWorld::shapeSensor(ShapeId id) const {
@@ -846,7 +876,7 @@ void PhysicsWorld::setShapeEnabled(ShapeId id, bool enabled) {
     } else {
         impl_->destroyFixture(id.value, *s);
     }
-    impl_->place(impl_->bodies.at(s->body));
+    impl_->place(impl_->bodyAt(s->body));
 }
 
 bool PhysicsWorld::shapeEnabled(ShapeId id) const {
@@ -859,14 +889,14 @@ void PhysicsWorld::setShapeBody(ShapeId id, BodyId bodyId) {
     Impl::Shape* s = impl_->findShape(id);
     if (!s || !impl_->findBody(bodyId) || s->body == bodyId.value) return;
     bool had = s->fixture != nullptr;
-    Impl::Body& from = impl_->bodies.at(s->body);
+    Impl::Body& from = impl_->bodyAt(s->body);
     impl_->destroyFixture(id.value, *s);
     impl_->removeFromBody(*s);
     s->body = bodyId.value;
     impl_->addToBody(id.value, *s);
     if (had) impl_->createFixture(id.value, *s);
     impl_->place(from);
-    impl_->place(impl_->bodies.at(s->body));
+    impl_->place(impl_->bodyAt(s->body));
 }
 
 std::size_t PhysicsWorld::bodyShapeCount(BodyId id) const {
@@ -901,8 +931,8 @@ void PhysicsWorld::step(float dt) {
         b2Vec2 position;
     };
     std::vector<Held> held;
-    for (std::uint32_t id : impl_->frozen) {
-        Impl::Body& b = impl_->bodies.at(id);
+    for (std::uint64_t id : impl_->frozen) {
+        Impl::Body& b = impl_->bodyAt(id);
         if (b.body->GetType() == b2_dynamicBody && b.body->IsEnabled()) held.push_back({&b, b.body->GetPosition()});
     }
     impl_->stepping = true;
@@ -972,7 +1002,7 @@ std::vector<ShapeId> PhysicsWorld::overlapCircle(Vec2 centre, float radius) cons
 }
 
 std::size_t PhysicsWorld::bodyCount() const {
-    return impl_->bodies.size();
+    return impl_->liveBodies;
 }
 std::size_t PhysicsWorld::shapeCount() const {
     return impl_->shapes.size();

@@ -15,7 +15,7 @@ namespace bs {
 enum class BodyType { Static, Kinematic, Dynamic };
 
 struct BodyId {
-    std::uint32_t value = 0;
+    std::uint64_t value = 0;
     explicit operator bool() const { return value != 0; }
     bool operator==(const BodyId&) const = default;
 };

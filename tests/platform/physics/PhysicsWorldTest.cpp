@@ -518,6 +518,30 @@ TEST_F(PhysicsWorldTest, SwitchedOffBodyKeepsItsShapesOutOfContactsAndQueries) {
     EXPECT_FALSE(world.bodyEnabled(ball));
 }
 
+// Ids of destroyed bodies stay dead though a new body takes the place the old one had.
+TEST_F(PhysicsWorldTest, AStaleBodyIdNeverReachesTheBodyMadeAfterIt) {
+    BodyId old = body(BodyType::Dynamic, {1, 1});
+    box(old, {1, 1});
+    world.destroyBody(old);
+    for (int round = 0; round < 3; ++round) {
+        BodyId fresh = body(BodyType::Dynamic, {5, 5});
+        ShapeId hull = box(fresh, {1, 1});
+        EXPECT_NE(fresh, old);
+        EXPECT_FALSE(world.hasBody(old));
+        world.setTransform(old, {-9, -9}, 0.f);
+        world.setBodyEnabled(old, false);
+        world.destroyBody(old);
+        EXPECT_TRUE(world.hasBody(fresh));
+        EXPECT_TRUE(world.bodyEnabled(fresh));
+        EXPECT_EQ(world.position(fresh), Vec2(5, 5));
+        EXPECT_EQ(world.shapeBody(hull), fresh);
+        EXPECT_EQ(world.bodyCount(), 1u);
+        old = fresh;
+        world.destroyBody(fresh);
+    }
+    EXPECT_EQ(world.bodyCount(), 0u);
+}
+
 TEST_F(PhysicsWorldTest, FrozenAxesCanBeLiftedAndFrozenBodiesDestroyed) {
     BodyId gone = body(BodyType::Dynamic, {-5, 0});
     box(gone, {1, 1});
