@@ -77,6 +77,34 @@ private:
     PhysicsWorld boxed_;
 };
 
+// A ship with a ball touching it, in a world that keeps such balls apart or not; the first step's
+// enter is taken.
+struct ShipAndBall {
+    explicit ShipAndBall(bool apart) : w(PhysicsWorld::Options{apart}) {
+        BodyDef shipDef;
+        shipDef.type = BodyType::Dynamic;
+        ship = w.createBody(shipDef);
+        ShapeDef hullDef;
+        hullDef.geometry.size = {2.f, 6.f};
+        hull = w.createShape(ship, hullDef);
+        BodyDef ballDef;
+        ballDef.type = BodyType::Kinematic;
+        ballDef.position = {0.5f, 0.f};
+        ball = w.createBody(ballDef);
+        ShapeDef coreDef;
+        coreDef.geometry.kind = ShapeKind::Circle;
+        coreDef.geometry.radius = 0.25f;
+        coreDef.sensor = true;
+        core = w.createShape(ball, coreDef);
+        w.step(kStep);
+        entered = w.takeContacts().size();
+    }
+    PhysicsWorld w;
+    BodyId ship, ball;
+    ShapeId hull, core;
+    std::size_t entered = 0;
+};
+
 // Balls teleported across ships, through one another and past static sensors, with every operation
 // that can move a body in or out of the separate set mixed in at random.
 TEST(KinematicSensorApart, RandomOperationsGiveTheSameContactsQueriesAndSleepAsBox2D) {
@@ -220,24 +248,11 @@ TEST(KinematicSensorApart, MovingInAndOutOfTheSeparateSetBeginsNothing) {
     };
     for (const Case& c : cases) {
         for (bool apart : {true, false}) {
-            PhysicsWorld w(PhysicsWorld::Options{apart});
-            BodyDef shipDef;
-            shipDef.type = BodyType::Dynamic;
-            BodyId ship = w.createBody(shipDef);
-            ShapeDef hull;
-            hull.geometry.size = {2.f, 6.f};
-            w.createShape(ship, hull);
-            BodyDef ballDef;
-            ballDef.type = BodyType::Kinematic;
-            ballDef.position = {0.5f, 0.f};
-            BodyId ball = w.createBody(ballDef);
-            ShapeDef core;
-            core.geometry.kind = ShapeKind::Circle;
-            core.geometry.radius = 0.25f;
-            core.sensor = true;
-            ShapeId coreId = w.createShape(ball, core);
-            w.step(kStep);
-            ASSERT_EQ(w.takeContacts().size(), 1u) << c.name;
+            ShipAndBall f(apart);
+            ASSERT_EQ(f.entered, 1u) << c.name;
+            PhysicsWorld& w = f.w;
+            const BodyId ball = f.ball;
+            const ShapeId coreId = f.core;
             c.out(w, ball, coreId);
             w.step(kStep);
             w.step(kStep);
@@ -291,27 +306,12 @@ TEST(KinematicSensorApart, AShapeOrBodyOffAndOnBetweenTwoStepsEntersAgain) {
     };
     for (const Case& c : cases) {
         for (bool apart : {true, false}) {
-            PhysicsWorld w(PhysicsWorld::Options{apart});
-            BodyDef shipDef;
-            shipDef.type = BodyType::Dynamic;
-            BodyId ship = w.createBody(shipDef);
-            ShapeDef hullDef;
-            hullDef.geometry.size = {2.f, 6.f};
-            ShapeId hull = w.createShape(ship, hullDef);
-            BodyDef ballDef;
-            ballDef.type = BodyType::Kinematic;
-            ballDef.position = {0.5f, 0.f};
-            BodyId ball = w.createBody(ballDef);
-            ShapeDef coreDef;
-            coreDef.geometry.kind = ShapeKind::Circle;
-            coreDef.geometry.radius = 0.25f;
-            coreDef.sensor = true;
-            ShapeId core = w.createShape(ball, coreDef);
-            w.step(kStep);
-            ASSERT_EQ(w.takeContacts().size(), 1u) << c.name;
-            c.toggle(w, ship, hull, ball, core);
-            w.setTransform(ship, {0.f, 0.f}, 0.f);
-            w.setVelocity(ship, {0.f, 0.f});
+            ShipAndBall f(apart);
+            ASSERT_EQ(f.entered, 1u) << c.name;
+            PhysicsWorld& w = f.w;
+            c.toggle(w, f.ship, f.hull, f.ball, f.core);
+            w.setTransform(f.ship, {0.f, 0.f}, 0.f);
+            w.setVelocity(f.ship, {0.f, 0.f});
             w.step(kStep);
             EXPECT_EQ(w.takeContacts().size(), 1u) << c.name << (apart ? " (apart)" : " (boxed)");
         }
