@@ -365,6 +365,7 @@ struct PhysicsWorld::Impl {
 
     // Reused by each step's pass over the bodies kept apart.
     std::vector<Candidate> candidates;
+    // The candidates' boxes again, packed, for the pass that only asks whether a body is near any.
     std::vector<b2AABB> candidateBoxes;
     ShapePairs scratch;
 
